@@ -1,0 +1,25 @@
+# Thin wrapper over the CMake presets.
+JOBS ?= $(shell nproc 2>/dev/null || echo 2)
+BUILD = build
+
+.PHONY: all release debug asan test test-release test-asan demo clean
+
+all: release
+
+release debug asan:
+	cmake --preset $@
+	cmake --build --preset $@ -j $(JOBS)
+
+test: test-release test-asan
+
+test-release: release
+	ctest --preset release -j $(JOBS)
+
+test-asan: asan
+	ctest --preset asan -j $(JOBS)
+
+demo: release
+	cd examples && ../$(BUILD)/release/varnok10
+
+clean:
+	rm -rf $(BUILD)

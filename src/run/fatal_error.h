@@ -1,0 +1,15 @@
+#pragma once
+#include <cstdint>
+
+#include "run/where.h"
+
+// End the run: write the German report for `number` with the location of the
+// failing call site, close every open file, hold the key prompt on an
+// interactive console, and exit with `number` as the status.
+[[noreturn]] void fatal_error(std::uint8_t number, Where where = Where::current());
+
+// The number being reported, 0 while none is.
+std::uint8_t last_error_number();
+
+// Back to "no error", for a new run in the same process (tests, fuzzing).
+void clear_last_error_number();

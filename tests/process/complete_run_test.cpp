@@ -1,0 +1,62 @@
+// The program as a process: console output, exit status.
+#include <gtest/gtest.h>
+
+#include "process/process.h"
+
+namespace {
+
+using proc::Options;
+using proc::TempDir;
+
+TEST(CompleteRun, RedirectedOutputGetsExactlyTheCompletionLine) {
+  TempDir dir;
+  proc::Result result = proc::run({.directory = dir.path()});
+  EXPECT_EQ(result.status, 0);
+  EXPECT_EQ(result.output, "That's All - folks!\r\n");
+}
+
+TEST(CompleteRun, ArgumentsChangeNothing) {
+  TempDir dir;
+  proc::Result result = proc::run({.directory = dir.path(), .arguments = {"/?", "-h", "x y"}});
+  EXPECT_EQ(result.status, 0);
+  EXPECT_EQ(result.output, "That's All - folks!\r\n");
+}
+
+TEST(CompleteRun, OutputToAFile) {
+  TempDir dir;
+  proc::Result result = proc::run(
+      {.directory = dir.path(), .output = proc::Stdout::file, .output_file = dir.at("out.txt")});
+  EXPECT_EQ(result.status, 0);
+  EXPECT_EQ(dir.read("out.txt"), "That's All - folks!\r\n");
+}
+
+TEST(CompleteRun, VanishedReaderOfStandardOutputChangesNothing) {
+  TempDir dir;
+  proc::Result result = proc::run({.directory = dir.path(), .output = proc::Stdout::closed_pipe});
+  EXPECT_EQ(result.signal, 0);
+  EXPECT_EQ(result.status, 0);
+}
+
+TEST(CompleteRun, ClosedStandardInputChangesNothing) {
+  TempDir dir;
+  proc::Result result = proc::run({.directory = dir.path(), .input = proc::Stdin::closed});
+  EXPECT_EQ(result.status, 0);
+  EXPECT_EQ(result.output, "That's All - folks!\r\n");
+}
+
+TEST(CompleteRun, OnATerminalTheScreenIsClearedThenTheLineShown) {
+  TempDir dir;
+  proc::Terminal terminal({.directory = dir.path(), .environment = {"LC_ALL=C"}});
+  EXPECT_EQ(terminal.wait_exit(), 0);
+  const std::string& screen = terminal.output();
+  std::size_t clear = screen.find("\x1b[2J");
+  // The terminal itself turns the LF of CR LF into CR LF again.
+  std::size_t line = screen.find("That's All - folks!\r\r\n");
+  ASSERT_NE(clear, std::string::npos) << screen;
+  ASSERT_NE(line, std::string::npos) << screen;
+  EXPECT_LT(clear, line);
+  // Nothing waits for a key after a complete run.
+  EXPECT_EQ(screen.find("Beliebige"), std::string::npos);
+}
+
+}  // namespace

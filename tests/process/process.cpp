@@ -1,0 +1,206 @@
+#include "process/process.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <pty.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+#include <thread>
+
+#include <gtest/gtest.h>
+
+namespace proc {
+namespace {
+
+double now() {
+  using namespace std::chrono;
+  return duration<double>(steady_clock::now().time_since_epoch()).count();
+}
+
+[[noreturn]] void exec_program(const Options& options) {
+  if (!options.directory.empty() && chdir(options.directory.c_str()) != 0) _exit(127);
+  for (const std::string& entry : options.environment) putenv(const_cast<char*>(entry.c_str()));
+  std::vector<char*> argv;
+  std::string program = binary();
+  argv.push_back(program.data());
+  for (const std::string& a : options.arguments) argv.push_back(const_cast<char*>(a.c_str()));
+  argv.push_back(nullptr);
+  execv(program.c_str(), argv.data());
+  _exit(127);
+}
+
+int decode(int raw, int* signal) {
+  if (WIFEXITED(raw)) return WEXITSTATUS(raw);
+  if (WIFSIGNALED(raw) && signal != nullptr) *signal = WTERMSIG(raw);
+  return -1;
+}
+
+}  // namespace
+
+std::string binary() { return VARNOK10_BINARY; }
+
+TempDir::TempDir() {
+  std::string pattern = (std::filesystem::temp_directory_path() / "varnok10-XXXXXX").string();
+  if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp");
+  path_ = pattern;
+  chmod(path_.c_str(), 0755);
+}
+
+TempDir::~TempDir() {
+  std::error_code ignored;
+  // Make everything removable again, whatever a test did to the modes.
+  for (auto& entry : std::filesystem::recursive_directory_iterator(path_, ignored)) {
+    chmod(entry.path().c_str(), 0755);
+  }
+  std::filesystem::remove_all(path_, ignored);
+}
+
+void TempDir::write(const std::string& name, const std::string& bytes) const {
+  std::ofstream out(at(name), std::ios::binary | std::ios::trunc);
+  out << bytes;
+}
+
+std::string TempDir::read(const std::string& name) const {
+  std::ifstream in(at(name), std::ios::binary);
+  std::ostringstream all;
+  all << in.rdbuf();
+  return all.str();
+}
+
+bool TempDir::exists(const std::string& name) const {
+  struct stat info;
+  return ::lstat(at(name).c_str(), &info) == 0;
+}
+
+Result run(const Options& options) {
+  int pipe_fds[2];
+  if (pipe(pipe_fds) != 0) throw std::runtime_error("pipe");
+  pid_t pid = fork();
+  if (pid == 0) {
+    setsid();  // no controlling terminal
+    if (options.input == Stdin::closed) {
+      close(STDIN_FILENO);
+    } else {
+      int null = open("/dev/null", O_RDONLY);
+      dup2(null, STDIN_FILENO);
+      close(null);
+    }
+    if (options.output == Stdout::file) {
+      int file = open(options.output_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+      dup2(file, STDOUT_FILENO);
+      close(file);
+    } else {
+      dup2(pipe_fds[1], STDOUT_FILENO);
+    }
+    close(pipe_fds[0]);
+    close(pipe_fds[1]);
+    exec_program(options);
+  }
+  close(pipe_fds[1]);
+  Result result;
+  if (options.output == Stdout::closed_pipe) {
+    close(pipe_fds[0]);
+  } else {
+    char buffer[4096];
+    for (;;) {
+      struct pollfd p {pipe_fds[0], POLLIN, 0};
+      if (poll(&p, 1, 20000) <= 0) {
+        kill(pid, SIGKILL);
+        ADD_FAILURE() << "the program did not finish";
+        break;
+      }
+      ssize_t n = ::read(pipe_fds[0], buffer, sizeof buffer);
+      if (n <= 0) break;
+      result.output.append(buffer, static_cast<std::size_t>(n));
+    }
+    close(pipe_fds[0]);
+  }
+  int raw = 0;
+  waitpid(pid, &raw, 0);
+  result.status = decode(raw, &result.signal);
+  return result;
+}
+
+Terminal::Terminal(const Options& options) {
+  struct winsize size {};
+  size.ws_row = 25;
+  size.ws_col = 80;
+  pid_ = forkpty(&master_, nullptr, nullptr, &size);
+  if (pid_ < 0) throw std::runtime_error("forkpty");
+  if (pid_ == 0) exec_program(options);
+}
+
+Terminal::~Terminal() {
+  if (!ended_) {
+    kill(pid_, SIGKILL);
+    waitpid(pid_, nullptr, 0);
+  }
+  close(master_);
+}
+
+void Terminal::drain(double seconds) {
+  double until = now() + seconds;
+  char buffer[4096];
+  do {
+    int wait_ms = static_cast<int>((until - now()) * 1000);
+    struct pollfd p {master_, POLLIN, 0};
+    if (poll(&p, 1, wait_ms < 0 ? 0 : wait_ms) <= 0) return;
+    ssize_t n = ::read(master_, buffer, sizeof buffer);
+    if (n <= 0) return;  // EIO once the program has gone
+    output_.append(buffer, static_cast<std::size_t>(n));
+  } while (now() < until);
+}
+
+bool Terminal::wait_for(const std::string& text, double seconds) {
+  double until = now() + seconds;
+  while (output_.find(text) == std::string::npos) {
+    if (now() >= until) return false;
+    drain(0.05);
+  }
+  return true;
+}
+
+void Terminal::type(const std::string& keys) {
+  if (::write(master_, keys.data(), keys.size()) < 0) ADD_FAILURE() << "cannot type";
+}
+
+bool Terminal::still_running_after(double seconds) {
+  double until = now() + seconds;
+  while (now() < until) {
+    drain(0.05);
+    int raw = 0;
+    if (waitpid(pid_, &raw, WNOHANG) == pid_) {
+      ended_ = true;
+      status_ = decode(raw, nullptr);
+      return false;
+    }
+  }
+  return true;
+}
+
+int Terminal::wait_exit(double seconds) {
+  double until = now() + seconds;
+  while (!ended_ && now() < until) {
+    drain(0.05);
+    int raw = 0;
+    if (waitpid(pid_, &raw, WNOHANG) == pid_) {
+      ended_ = true;
+      status_ = decode(raw, nullptr);
+    }
+  }
+  drain(0.1);
+  return status_;
+}
+
+}  // namespace proc

@@ -1,0 +1,76 @@
+#pragma once
+// Running the real program as a process: in a temporary directory of real
+// files, with standard output to a pipe, a file or a pseudo-terminal.
+#include <sys/types.h>
+
+#include <string>
+#include <vector>
+
+namespace proc {
+
+std::string binary();
+
+// A fresh directory, removed with everything in it at the end.
+class TempDir {
+ public:
+  TempDir();
+  ~TempDir();
+  TempDir(const TempDir&) = delete;
+  TempDir& operator=(const TempDir&) = delete;
+  const std::string& path() const { return path_; }
+  std::string at(const std::string& name) const { return path_ + "/" + name; }
+  void write(const std::string& name, const std::string& bytes) const;
+  std::string read(const std::string& name) const;
+  bool exists(const std::string& name) const;
+
+ private:
+  std::string path_;
+};
+
+enum class Stdin { null, closed };
+enum class Stdout { pipe, closed_pipe, file };
+
+struct Options {
+  std::string directory;
+  std::vector<std::string> arguments;
+  Stdin input = Stdin::null;
+  Stdout output = Stdout::pipe;
+  std::string output_file;  // with Stdout::file
+  std::vector<std::string> environment;  // extra NAME=value entries
+};
+
+struct Result {
+  int status = -1;     // exit status, or -1 when a signal ended it
+  int signal = 0;
+  std::string output;  // what reached the pipe
+};
+
+// Runs the program without a controlling terminal and waits for it (at most
+// 20 seconds, then it is killed and the test fails).
+Result run(const Options& options);
+
+// The program on a pseudo-terminal that is its controlling terminal and its
+// standard input and output.
+class Terminal {
+ public:
+  explicit Terminal(const Options& options);
+  ~Terminal();
+  // Reads until `text` has appeared in the output (true) or `seconds` passed.
+  bool wait_for(const std::string& text, double seconds = 10);
+  void type(const std::string& keys);
+  // Whether the program is still running after `seconds`.
+  bool still_running_after(double seconds);
+  // Waits for the end (at most `seconds`); the exit status or -1.
+  int wait_exit(double seconds = 10);
+  const std::string& output() const { return output_; }
+
+ private:
+  void drain(double seconds);
+  int master_ = -1;
+  pid_t pid_ = -1;
+  int status_ = -1;
+  bool ended_ = false;
+  std::string output_;
+};
+
+}  // namespace proc

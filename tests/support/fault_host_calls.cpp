@@ -1,0 +1,205 @@
+#include "support/fault_host_calls.h"
+
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <csignal>
+
+#include "platform/posix_host_calls.h"
+#include "run/fatal_error.h"
+
+namespace fault {
+namespace {
+
+struct Armed {
+  int nth = 0;  // 0: nothing armed
+  int error = 0;
+  bool persistent = false;
+};
+
+int counts[static_cast<int>(Op::count_)];
+Armed armed[static_cast<int>(Op::count_)];
+int short_write_nth = 0;
+std::size_t short_write_stored = 0;
+bool any_fired = false;
+std::string captured;
+bool stdin_terminal = false;
+bool stdout_terminal = false;
+
+// Counts the call; true when it is to fail (errno is then set).
+bool fails(Op op) {
+  int index = static_cast<int>(op);
+  int call = ++counts[index];
+  const Armed& a = armed[index];
+  if (a.nth == 0) return false;
+  if (call == a.nth || (a.persistent && call > a.nth)) {
+    any_fired = true;
+    errno = a.error;
+    return true;
+  }
+  return false;
+}
+
+bool pretended_terminal(int fd) {
+  return (fd == STDIN_FILENO && stdin_terminal) || (fd == STDOUT_FILENO && stdout_terminal);
+}
+
+}  // namespace
+
+void reset() {
+  for (auto& c : counts) c = 0;
+  for (auto& a : armed) a = Armed{};
+  short_write_nth = 0;
+  short_write_stored = 0;
+  any_fired = false;
+  captured.clear();
+  stdin_terminal = false;
+  stdout_terminal = false;
+  clear_last_error_number();
+}
+
+void fail(Op op, int nth, int error, bool persistent) {
+  armed[static_cast<int>(op)] = Armed{counts[static_cast<int>(op)] + nth, error, persistent};
+}
+
+void short_write(int nth, std::size_t stored) {
+  short_write_nth = counts[static_cast<int>(Op::write)] + nth;
+  short_write_stored = stored;
+}
+
+int calls(Op op) { return counts[static_cast<int>(op)]; }
+bool fired() { return any_fired; }
+std::string& console_output() { return captured; }
+
+void pretend_terminals(bool stdin_is_terminal, bool stdout_is_terminal) {
+  stdin_terminal = stdin_is_terminal;
+  stdout_terminal = stdout_is_terminal;
+}
+
+}  // namespace fault
+
+namespace host {
+
+using fault::fails;
+using fault::Op;
+
+int open(const char* path, int flags, mode_t mode) {
+  if (fails(Op::open)) return -1;
+  return ::open(path, flags, mode);
+}
+
+ssize_t read(int fd, void* buffer, size_t count) {
+  if (fd == STDIN_FILENO && fault::stdin_terminal) {
+    static_cast<char*>(buffer)[0] = 'x';  // the key the wait reads
+    return 1;
+  }
+  if (fails(Op::read)) return -1;
+  return ::read(fd, buffer, count);
+}
+
+ssize_t write(int fd, const void* buffer, size_t count) {
+  if (fd == STDOUT_FILENO) {
+    if (fails(Op::console_write)) return -1;
+    fault::captured.append(static_cast<const char*>(buffer), count);
+    return static_cast<ssize_t>(count);
+  }
+  if (fails(Op::write)) return -1;
+  if (fault::counts[static_cast<int>(Op::write)] == fault::short_write_nth) {
+    fault::any_fired = true;
+    if (fault::short_write_stored == 0) return 0;
+    if (fault::short_write_stored < count) count = fault::short_write_stored;
+  }
+  return ::write(fd, buffer, count);
+}
+
+int close(int fd) {
+  if (fails(Op::close)) {
+    ::close(fd);  // the descriptor is gone either way, as on a real failure
+    return -1;
+  }
+  return ::close(fd);
+}
+
+int ftruncate(int fd, off_t length) {
+  if (fails(Op::truncate)) return -1;
+  return ::ftruncate(fd, length);
+}
+
+int fstat(int fd, struct stat* info) {
+  if (fails(Op::stat)) return -1;
+  return ::fstat(fd, info);
+}
+
+int stat(const char* path, struct stat* info) {
+  if (fails(Op::stat)) return -1;
+  return ::stat(path, info);
+}
+
+int lock_test(int fd, struct flock* lock) {
+  if (fails(Op::lock_test)) return -1;
+#ifdef F_OFD_GETLK
+  int result = ::fcntl(fd, F_OFD_GETLK, lock);
+  if (result == 0 || errno != EINVAL) return result;
+#endif
+  return ::fcntl(fd, F_GETLK, lock);
+}
+
+int flock_test(int fd) {
+  if (fails(Op::lock_test)) return -1;
+  if (::flock(fd, LOCK_SH | LOCK_NB) != 0) return -1;
+  return ::flock(fd, LOCK_UN);
+}
+
+DIR* opendir(const char* path) {
+  if (fails(Op::dir)) return nullptr;
+  return ::opendir(path);
+}
+
+struct dirent* readdir(DIR* dir) {
+  if (fails(Op::dir)) return nullptr;
+  return ::readdir(dir);
+}
+
+int closedir(DIR* dir) { return ::closedir(dir); }
+
+int tcgetattr(int fd, struct termios* settings) {
+  if (fails(Op::terminal)) return -1;
+  if (fd == STDIN_FILENO || fd == STDOUT_FILENO) {
+    if (fault::pretended_terminal(fd)) {
+      *settings = termios{};
+      return 0;
+    }
+    errno = ENOTTY;
+    return -1;
+  }
+  return ::tcgetattr(fd, settings);
+}
+
+int tcsetattr(int fd, int when, const struct termios* settings) {
+  if (fails(Op::terminal)) return -1;
+  if (fd == STDIN_FILENO || fd == STDOUT_FILENO) return 0;
+  return ::tcsetattr(fd, when, settings);
+}
+
+int tcflush(int fd, int queue) {
+  if (fails(Op::terminal)) return -1;
+  if (fd == STDIN_FILENO || fd == STDOUT_FILENO) return 0;
+  return ::tcflush(fd, queue);
+}
+
+int nanosleep(const struct timespec*) {
+  if (fails(Op::sleep)) return -1;
+  return 0;  // the tests do not wait
+}
+
+int sigaction(int signal, const struct sigaction* action, struct sigaction* old) {
+  if (fails(Op::signal)) return -1;
+  return ::sigaction(signal, action, old);
+}
+
+int raise(int signal) { return ::raise(signal); }
+
+void exit(int status) { throw fault::Exit{status}; }
+
+}  // namespace host
