@@ -1,0 +1,19 @@
+#pragma once
+// Which error number a failed file operation raises, from the host-neutral
+// reason the platform layer reports (platform::Failure).
+#include <cstdint>
+
+#include "platform/platform.h"
+
+enum class FileOperation : std::uint8_t {
+  open_for_reading,
+  open_for_writing,  // the open of an existing file
+  create,            // creating a file that did not exist
+  read,
+  write,             // a write, a flush or the truncation at the first flush
+  close,
+  raw_mode,          // switching a character device to raw mode
+};
+
+std::uint8_t error_number_for(FileOperation operation, platform::Failure failure,
+                              bool character_device);
