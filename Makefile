@@ -19,6 +19,7 @@ test-asan: asan
 	ctest --preset asan -j $(JOBS)
 
 demo: release
+	mkdir -p examples/out
 	cd examples && ../$(BUILD)/release/varnok10
 
 clean:
