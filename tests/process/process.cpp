@@ -138,7 +138,22 @@ Terminal::Terminal(const Options& options) {
   size.ws_col = 80;
   pid_ = forkpty(&master_, nullptr, nullptr, &size);
   if (pid_ < 0) throw std::runtime_error("forkpty");
-  if (pid_ == 0) exec_program(options);
+  if (pid_ == 0) {
+    // The terminal is the controlling terminal; standard input or output may
+    // still be redirected away from it.
+    if (options.input == Stdin::closed) close(STDIN_FILENO);
+    if (options.redirect_input_to_null) {
+      int null = open("/dev/null", O_RDONLY);
+      dup2(null, STDIN_FILENO);
+      close(null);
+    }
+    if (options.output == Stdout::file) {
+      int file = open(options.output_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+      dup2(file, STDOUT_FILENO);
+      close(file);
+    }
+    exec_program(options);
+  }
 }
 
 Terminal::~Terminal() {

@@ -37,6 +37,8 @@ struct Options {
   Stdout output = Stdout::pipe;
   std::string output_file;  // with Stdout::file
   std::vector<std::string> environment;  // extra NAME=value entries
+  // For Terminal: standard input from /dev/null instead of the terminal.
+  bool redirect_input_to_null = false;
 };
 
 struct Result {
@@ -50,7 +52,9 @@ struct Result {
 Result run(const Options& options);
 
 // The program on a pseudo-terminal that is its controlling terminal and its
-// standard input and output.
+// standard input and output (unless `Options` redirects one of them: with
+// Stdout::file standard output goes to that file, with
+// redirect_input_to_null standard input comes from /dev/null).
 class Terminal {
  public:
   explicit Terminal(const Options& options);
