@@ -37,6 +37,12 @@ struct Options {
   Stdout output = Stdout::pipe;
   std::string output_file;  // with Stdout::file
   std::vector<std::string> environment;  // extra NAME=value entries
+  // The largest file the program may write, in bytes (RLIMIT_FSIZE), with
+  // SIGXFSZ ignored so that a write beyond it fails instead; -1: no limit.
+  long file_size_limit = -1;
+  // Run as the unprivileged user and group 65534, so that permission bits
+  // count also when the tests run as root.
+  bool as_nobody = false;
   // For Terminal: standard input from /dev/null instead of the terminal.
   bool redirect_input_to_null = false;
 };
