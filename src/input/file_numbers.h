@@ -1,7 +1,62 @@
 #pragma once
-// File numbers 1 to 255, shared by the files opened for reading and those
-// opened for writing.
+// File numbers 1 to 255 and their records, shared by the files opened for
+// reading (input/text_reader.h) and those opened for writing (the bulletin
+// file writer).  A number names at most one open file at a time.
+//
+// How an operation uses the table:
+//   - check the number with is_file_number (1 to 255, else error 52);
+//   - take file_record(number); its mode says whether it is free, open for
+//     reading or open for writing;
+//   - an open charges the store with text_store::reserve_file_record() (error
+//     7 when it does not fit), fills the record and sets its mode last;
+//   - a close releases the charge and sets the mode back to free.
+#include <cstddef>
+#include <cstdint>
 
-// Close every file that is still open, each in its ordinary way (pending
-// output of a file being written is written first).
+#include "platform/platform.h"
+#include "run/where.h"
+
+inline constexpr int kFirstFileNumber = 1;
+inline constexpr int kLastFileNumber = 255;
+inline constexpr std::size_t kFileBufferSize = 512;
+
+enum class FileMode : std::uint8_t { free, reading, writing };
+
+struct FileRecord {
+  FileMode mode = FileMode::free;
+  // Reading: set when a fetch finds no further byte or meets 0x1A; stays set
+  // until the file is closed.
+  bool at_end = false;
+  // Writing: the handle is a character device (one-byte buffer, no
+  // truncation).
+  bool character_device = false;
+  // Writing: the file is still to be cut to zero length at the first flush.
+  bool truncation_pending = false;
+  // Reading: valid bytes in the buffer.  Writing: the fill count.
+  std::uint16_t count = 0;
+  // Reading: the next byte to hand out (0 to count).
+  std::uint16_t position = 0;
+  // Writing: the buffer's size in use (512 for a disk file, 1 for a device).
+  std::uint16_t capacity = kFileBufferSize;
+  platform::Handle handle = -1;
+  std::uint8_t buffer[kFileBufferSize];
+};
+
+// Whether `number` is a file number at all (1 to 255).
+bool is_file_number(int number);
+
+// The record of a file number from 1 to 255 (checked by the caller).
+FileRecord& file_record(int number);
+
+// Close every file that is still open, each in its ordinary way: a file open
+// for reading with the reader's close, a file open for writing with
+// close_written_file (pending output is written first).  Called by the
+// termination steps, also after a fatal error report: a failure while closing
+// then ends nothing more, since a run reports at most one failure.
 void close_all_files();
+
+// The ordinary close of a file number in writing mode: flush what is
+// pending, close the handle, release the record.  Defined by the bulletin file
+// writer; close_all_files calls it for every record in writing mode.  While
+// last_error_number() is not 0 (a report was made) it must not report again.
+void close_written_file(int number, Where where = Where::current());

@@ -57,4 +57,97 @@ enum class Failure : std::uint8_t {
   other,
 };
 
+// ---- names and drives ----------------------------------------------------
+
+// The longest file name accepted, in bytes, drive prefix included.  A longer
+// name is refused by the name resolution (input/file_name.h) with error 64.
+inline constexpr std::size_t kMaxNameLength = 1023;
+
+// The letter of the current drive ('A' to 'Z').
+char current_drive();
+// Whether drive `letter` ('A' to 'Z') exists and has a current directory.
+bool drive_exists(char letter);
+
+// A file name after the resolution and tests of input/file_name.h, in the
+// form the host layer maps onto its file system.
+//   drive:     'A' to 'Z', a drive for which drive_exists was true.
+//   from_root: the path starts at the drive's root (it began with a backslash
+//              or a slash); otherwise it is relative to the drive's current
+//              directory.
+//   path:      the name as written, without its drive prefix ("X:"), with
+//              its letters NOT folded to capitals, either separator; NUL-
+//              terminated, `length` bytes before the NUL.
+// The host looks each part up exactly first and, where the host tells upper
+// from lower case and the exact part does not exist, ignoring case (ASCII
+// letters only).  A file that a create makes gets the last part as written.
+struct DosName {
+  char drive = 'C';
+  bool from_root = false;
+  std::uint16_t length = 0;
+  char path[kMaxNameLength + 1] = {};
+  std::string_view view() const { return {path, length}; }
+};
+
+// ---- files ---------------------------------------------------------------
+//
+// Every file function reports how it went as a Failure: Failure::none on
+// success, otherwise the reason, which the caller turns into an error number
+// with error_number_for (run/failure_classification.h).  None of them retries
+// a failure, prompts, or ends the run itself.  A failed open leaves nothing
+// open.
+
+// Open an existing file for reading only, without asking for exclusive use
+// and without taking a lock.
+//   path_not_found     a directory of the path does not exist or is not one
+//   file_not_found     the file does not exist
+//   access_denied      permissions refuse it, or the name is a directory
+//   sharing_violation  another process holds it under a lock that excludes a
+//                      reader (an exclusive flock, a POSIX or OFD write lock)
+//   too_many_open      no free handle
+//   device_fault etc.  device-level failures (error_number_for knows them)
+Failure open_for_reading(const DosName& name, Handle* handle);
+
+// One read of up to `count` bytes (at most 512 are asked for).  `*got` is
+// the number of bytes read; 0 with Failure::none means nothing is left.
+Failure read_block(Handle handle, void* buffer, std::size_t count, std::size_t* got);
+
+// Close a handle of either kind.  A terminal that set_raw_mode changed gets
+// its previous settings back first.  The handle is gone afterwards even when
+// a failure is reported.
+Failure close_file(Handle handle);
+
+// ---- files for writing (the bulletin file writer) ------------------------
+
+// Open an existing file for writing only: no truncation, no sharing
+// restriction, no lock.  Failure::file_not_found when the file does not exist
+// (the caller then creates it and opens it again); path_not_found,
+// access_denied (read-only file, a directory), sharing_violation (another
+// process holds a lock that excludes a writer), too_many_open, device-level
+// failures as for open_for_reading.
+Failure open_for_writing(const DosName& name, Handle* handle);
+
+// Create the file as an empty file with normal attributes (for a file that
+// open_for_writing reported missing), under the last part of the name as
+// written, and close it again.  path_not_found, access_denied,
+// no_room_in_directory, file_not_found, too_many_open, disk_full, ...
+Failure create_file(const DosName& name);
+
+// One write of `count` bytes.  `*stored` is how many the host took; fewer
+// than `count` with Failure::none means the medium took no more (the caller
+// decides: disk full, or a device that took less).
+Failure write_block(Handle handle, const void* bytes, std::size_t count, std::size_t* stored);
+
+// Cut the file to zero length.
+Failure truncate_file(Handle handle);
+
+// Whether the handle is a character device (terminal, printer, serial or
+// null device) rather than a disk file.  Answers false when the host cannot
+// tell.
+bool is_character_device(Handle handle);
+
+// Switch a character device to raw mode: bytes pass unchanged.  A terminal
+// keeps its previous settings, which close_file puts back; any other device
+// needs nothing and succeeds.
+Failure set_raw_mode(Handle handle);
+
 }  // namespace platform

@@ -1,0 +1,21 @@
+#pragma once
+// DOS file names: resolved and tested before any file is opened, for reading
+// (the configuration and winners files) and for writing (the bulletin file).
+#include "platform/platform.h"
+#include "run/where.h"
+#include "text/text.h"
+
+// Resolve and test `name`, in this order:
+//   - an empty name: error 52;
+//   - a name longer than platform::kMaxNameLength bytes, a byte below 0x20,
+//     a quotation mark, + , ; < = > [ ] |, a colon anywhere but as the second
+//     character, or * or ? in the last part (behind the last \ or /): error
+//     64;
+//   - "X:" names drive X (a to z taken as A to Z), otherwise the current drive;
+//     a drive that does not exist: error 68.
+// The result keeps the rest of the name as written (letters not folded, both
+// separators kept), so that the host can look it up ignoring case and create
+// a new file under the name as written.  A rest that begins with \ or / is
+// from the drive's root, any other is relative to the drive's current
+// directory.
+platform::DosName resolve_file_name(const Text& name, Where where = Where::current());
