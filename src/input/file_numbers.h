@@ -22,13 +22,15 @@ inline constexpr std::size_t kFileBufferSize = 512;
 
 enum class FileMode : std::uint8_t { free, reading, writing };
 
+// All fields but `mode` mean something only while the number is open; the
+// table starts all zero (a free record).
 struct FileRecord {
   FileMode mode = FileMode::free;
   // Reading: set when a fetch finds no further byte or meets 0x1A; stays set
   // until the file is closed.
   bool at_end = false;
-  // Writing: the handle is a character device (one-byte buffer, no
-  // truncation).
+  // The handle is a character device.  Writing: one-byte buffer, no
+  // truncation.  Both: a failing read, write or close is error 57.
   bool character_device = false;
   // Writing: the file is still to be cut to zero length at the first flush.
   bool truncation_pending = false;
@@ -37,8 +39,8 @@ struct FileRecord {
   // Reading: the next byte to hand out (0 to count).
   std::uint16_t position = 0;
   // Writing: the buffer's size in use (512 for a disk file, 1 for a device).
-  std::uint16_t capacity = kFileBufferSize;
-  platform::Handle handle = -1;
+  std::uint16_t capacity = 0;
+  platform::Handle handle = 0;
   std::uint8_t buffer[kFileBufferSize];
 };
 

@@ -105,7 +105,8 @@ struct DosName {
 //                      reader (an exclusive flock, a POSIX or OFD write lock)
 //   too_many_open      no free handle
 //   device_fault etc.  device-level failures (error_number_for knows them)
-Failure open_for_reading(const DosName& name, Handle* handle);
+// `*character_device` tells whether the handle is a character device.
+Failure open_for_reading(const DosName& name, Handle* handle, bool* character_device);
 
 // One read of up to `count` bytes (at most 512 are asked for).  `*got` is
 // the number of bytes read; 0 with Failure::none means nothing is left.
