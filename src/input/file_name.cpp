@@ -1,0 +1,66 @@
+#include "input/file_name.h"
+
+#include <cstring>
+
+#include "run/fatal_error.h"
+
+namespace {
+
+constexpr std::uint8_t kBadFileName = 52;
+constexpr std::uint8_t kIllegalFileName = 64;
+constexpr std::uint8_t kDeviceUnavailable = 68;
+
+bool is_separator(std::uint8_t byte) { return byte == '\\' || byte == '/'; }
+
+// A byte that a name may never hold (a colon only as the second character,
+// checked by the caller).
+bool forbidden_anywhere(std::uint8_t byte) {
+  if (byte < 0x20) return true;
+  switch (byte) {
+    case '"': case '+': case ',': case ';': case '<': case '=': case '>':
+    case '[': case ']': case '|':
+      return true;
+    default:
+      return false;
+  }
+}
+
+// Whether the name breaks the name rules.
+bool breaks_rules(const Text& name) {
+  bool in_last_part = true;  // scanning backwards: behind the last separator
+  for (std::size_t i = name.size(); i-- > 0;) {
+    std::uint8_t byte = name[i];
+    if (is_separator(byte)) in_last_part = false;
+    if (forbidden_anywhere(byte)) return true;
+    if (byte == ':' && i != 1) return true;
+    if (in_last_part && (byte == '*' || byte == '?')) return true;
+  }
+  return false;
+}
+
+char capital(std::uint8_t byte) {
+  return static_cast<char>(byte >= 'a' && byte <= 'z' ? byte - 'a' + 'A' : byte);
+}
+
+}  // namespace
+
+platform::DosName resolve_file_name(const Text& name, Where where) {
+  if (name.empty()) fatal_error(kBadFileName, where);
+  if (name.size() > platform::kMaxNameLength || breaks_rules(name)) {
+    fatal_error(kIllegalFileName, where);
+  }
+  platform::DosName resolved;
+  std::size_t rest = 0;
+  if (name.size() >= 2 && name[1] == ':') {
+    resolved.drive = capital(name[0]);
+    rest = 2;
+  } else {
+    resolved.drive = platform::current_drive();
+  }
+  if (!platform::drive_exists(resolved.drive)) fatal_error(kDeviceUnavailable, where);
+  resolved.length = static_cast<std::uint16_t>(name.size() - rest);
+  std::memcpy(resolved.path, name.data() + rest, resolved.length);
+  resolved.path[resolved.length] = '\0';
+  resolved.from_root = resolved.length > 0 && is_separator(name[rest]);
+  return resolved;
+}
