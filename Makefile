@@ -2,7 +2,7 @@
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 BUILD = build
 
-.PHONY: all release debug asan test test-release test-asan demo clean
+.PHONY: all release debug asan test test-release test-asan demo bench clean
 
 all: release
 
@@ -21,6 +21,10 @@ test-asan: asan
 demo: release
 	mkdir -p examples/out
 	cd examples && ../$(BUILD)/release/varnok10
+
+# varnok10 against a minimal static C program; see bench/README.md.
+bench: release
+	bench/bench.sh $(BUILD)/release/varnok10
 
 clean:
 	rm -rf $(BUILD)
