@@ -29,6 +29,11 @@ int flock_test(int fd) {
   return ::flock(fd, LOCK_UN);
 }
 
+int flock_exclusive_test(int fd) {
+  if (::flock(fd, LOCK_EX | LOCK_NB) != 0) return -1;
+  return ::flock(fd, LOCK_UN);
+}
+
 DIR* opendir(const char* path) { return ::opendir(path); }
 struct dirent* readdir(DIR* dir) { return ::readdir(dir); }
 int closedir(DIR* dir) { return ::closedir(dir); }

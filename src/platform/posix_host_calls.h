@@ -27,6 +27,8 @@ int stat(const char* path, struct stat* info);
 int lock_test(int fd, struct flock* lock);
 // flock(LOCK_SH | LOCK_NB) followed by LOCK_UN: is an exclusive flock held?
 int flock_test(int fd);
+// flock(LOCK_EX | LOCK_NB) followed by LOCK_UN: is any flock held?
+int flock_exclusive_test(int fd);
 
 DIR* opendir(const char* path);
 struct dirent* readdir(DIR* dir);

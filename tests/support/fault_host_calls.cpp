@@ -5,6 +5,7 @@
 
 #include <cerrno>
 #include <csignal>
+#include <string_view>
 
 #include "platform/posix_host_calls.h"
 #include "run/fatal_error.h"
@@ -85,7 +86,11 @@ using fault::fails;
 using fault::Op;
 
 int open(const char* path, int flags, mode_t mode) {
-  if (fails(Op::open)) return -1;
+  if (fails((flags & O_CREAT) != 0 ? Op::create : Op::open)) return -1;
+  if (std::string_view(path) == "/dev/tty") {
+    errno = ENXIO;
+    return -1;
+  }
   return ::open(path, flags, mode);
 }
 
@@ -148,6 +153,12 @@ int lock_test(int fd, struct flock* lock) {
 int flock_test(int fd) {
   if (fails(Op::lock_test)) return -1;
   if (::flock(fd, LOCK_SH | LOCK_NB) != 0) return -1;
+  return ::flock(fd, LOCK_UN);
+}
+
+int flock_exclusive_test(int fd) {
+  if (fails(Op::lock_test)) return -1;
+  if (::flock(fd, LOCK_EX | LOCK_NB) != 0) return -1;
   return ::flock(fd, LOCK_UN);
 }
 

@@ -4,14 +4,16 @@
 // then on; the Nth file write can store only part of what it was given.
 // Writes to standard output are captured instead of written, exit throws
 // fault::Exit, and standard input and output are not terminals unless a test
-// says they are.
+// says they are.  There is no controlling terminal: /dev/tty cannot be opened
+// (ENXIO), so that a test behaves the same whether it runs on one or not.
 #include <cstddef>
 #include <string>
 
 namespace fault {
 
 enum class Op {
-  open,
+  open,           // open without O_CREAT
+  create,         // open with O_CREAT
   read,
   write,          // writes to descriptors other than standard output
   close,
