@@ -8,8 +8,16 @@ namespace {
 using proc::Options;
 using proc::TempDir;
 
+// A complete run needs its two input files; the bulletin goes to the
+// directory of the run.
+void write_inputs(const TempDir& dir) {
+  dir.write("VARNOK10.CFG", "Box\r\n\r\nBULLETIN.ANS\r\n\r\n");
+  dir.write("WINNERS.ZRV", "100\r\nAnna\r\n");
+}
+
 TEST(CompleteRun, RedirectedOutputGetsExactlyTheCompletionLine) {
   TempDir dir;
+  write_inputs(dir);
   proc::Result result = proc::run({.directory = dir.path()});
   EXPECT_EQ(result.status, 0);
   EXPECT_EQ(result.output, "That's All - folks!\r\n");
@@ -17,6 +25,7 @@ TEST(CompleteRun, RedirectedOutputGetsExactlyTheCompletionLine) {
 
 TEST(CompleteRun, ArgumentsChangeNothing) {
   TempDir dir;
+  write_inputs(dir);
   proc::Result result = proc::run({.directory = dir.path(), .arguments = {"/?", "-h", "x y"}});
   EXPECT_EQ(result.status, 0);
   EXPECT_EQ(result.output, "That's All - folks!\r\n");
@@ -24,6 +33,7 @@ TEST(CompleteRun, ArgumentsChangeNothing) {
 
 TEST(CompleteRun, OutputToAFile) {
   TempDir dir;
+  write_inputs(dir);
   proc::Result result = proc::run(
       {.directory = dir.path(), .output = proc::Stdout::file, .output_file = dir.at("out.txt")});
   EXPECT_EQ(result.status, 0);
@@ -32,6 +42,7 @@ TEST(CompleteRun, OutputToAFile) {
 
 TEST(CompleteRun, VanishedReaderOfStandardOutputChangesNothing) {
   TempDir dir;
+  write_inputs(dir);
   proc::Result result = proc::run({.directory = dir.path(), .output = proc::Stdout::closed_pipe});
   EXPECT_EQ(result.signal, 0);
   EXPECT_EQ(result.status, 0);
@@ -39,6 +50,7 @@ TEST(CompleteRun, VanishedReaderOfStandardOutputChangesNothing) {
 
 TEST(CompleteRun, ClosedStandardInputChangesNothing) {
   TempDir dir;
+  write_inputs(dir);
   proc::Result result = proc::run({.directory = dir.path(), .input = proc::Stdin::closed});
   EXPECT_EQ(result.status, 0);
   EXPECT_EQ(result.output, "That's All - folks!\r\n");
@@ -46,6 +58,7 @@ TEST(CompleteRun, ClosedStandardInputChangesNothing) {
 
 TEST(CompleteRun, OnATerminalTheScreenIsClearedThenTheLineShown) {
   TempDir dir;
+  write_inputs(dir);
   proc::Terminal terminal({.directory = dir.path(), .environment = {"LC_ALL=C"}});
   EXPECT_EQ(terminal.wait_exit(), 0);
   const std::string& screen = terminal.output();
