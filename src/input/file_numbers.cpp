@@ -26,7 +26,7 @@ void close_all_files() {
   for (int number = kFirstFileNumber; number <= highest_used; ++number) {
     switch (records[number - kFirstFileNumber].mode) {
       case FileMode::reading: close_read_file(number); break;
-      case FileMode::writing: break;  // TODO(writer): close_written_file(number)
+      case FileMode::writing: close_written_file(number); break;
       case FileMode::free: break;
     }
   }

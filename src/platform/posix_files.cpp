@@ -209,6 +209,7 @@ Failure read_block(Handle handle, void* buffer, std::size_t count, std::size_t* 
 
 Failure close_file(Handle handle) {
   int fd = static_cast<int>(handle);
+  posix::restore_raw_mode(fd);
   // The descriptor is gone after close even when it reports EINTR.
   if (host::close(fd) != 0 && errno != EINTR) return posix::failure_of(errno);
   return Failure::none;

@@ -1,0 +1,164 @@
+#include "bulletin/bulletin_file.h"
+
+#include <cstring>
+
+#include "bulletin/device_name.h"
+#include "input/file_name.h"
+#include "input/file_numbers.h"
+#include "platform/platform.h"
+#include "run/failure_classification.h"
+#include "run/fatal_error.h"
+#include "text/text_store.h"
+
+using platform::Failure;
+
+namespace {
+
+constexpr std::uint8_t kBadFileNumber = 52;
+constexpr std::uint8_t kAlreadyOpen = 55;
+constexpr std::uint8_t kNoMemory = 7;
+constexpr std::uint8_t kEndOfData = 0x1A;
+constexpr std::uint8_t kCarriageReturn = 0x0D;
+constexpr std::uint8_t kLineFeed = 0x0A;
+
+// The file number's record, which must be open for writing.
+FileRecord& written_record(int number, Where where) {
+  if (!is_file_number(number)) fatal_error(kBadFileNumber, where);
+  FileRecord& record = file_record(number);
+  if (record.mode != FileMode::writing) fatal_error(kBadFileNumber, where);
+  return record;
+}
+
+// Close the handle and free the record, whatever the close reports.
+void drop(FileRecord& record) {
+  record.mode = FileMode::free;
+  text_store::release_file_record();
+  platform::close_file(record.handle);
+}
+
+// The pending truncation, then the buffer in one write.  Failure::disk_full
+// stands for a write that stored fewer bytes than it was given.  The buffer
+// is empty afterwards, also after a failure: its bytes are never written
+// again.
+Failure flush_buffer(FileRecord& record) {
+  if (record.truncation_pending) {
+    record.truncation_pending = false;
+    Failure failure = platform::truncate_file(record.handle);
+    if (failure != Failure::none) {
+      record.count = 0;
+      return failure;
+    }
+  }
+  std::size_t count = record.count;
+  if (count == 0) return Failure::none;
+  record.count = 0;
+  std::size_t stored = 0;
+  Failure failure = platform::write_block(record.handle, record.buffer, count, &stored);
+  if (failure == Failure::none && stored < count) failure = Failure::disk_full;
+  return failure;
+}
+
+// A failing flush closes the file at once and ends the run.
+void flush(FileRecord& record, Where where) {
+  Failure failure = flush_buffer(record);
+  if (failure == Failure::none) return;
+  bool device = record.character_device;
+  drop(record);
+  fatal_error(error_number_for(FileOperation::write, failure, device), where);
+}
+
+void put_bytes(FileRecord& record, const std::uint8_t* bytes, std::size_t count, Where where) {
+  while (count > 0) {
+    if (record.character_device && *bytes == kEndOfData) {
+      ++bytes;
+      --count;
+      continue;
+    }
+    if (record.count == record.capacity) flush(record, where);
+    std::size_t room = record.capacity - record.count;
+    std::size_t taken = count < room ? count : room;
+    if (record.character_device) taken = 1;  // each byte on its own: 0x1A is looked at
+    std::memcpy(record.buffer + record.count, bytes, taken);
+    record.count = static_cast<std::uint16_t>(record.count + taken);
+    bytes += taken;
+    count -= taken;
+  }
+}
+
+platform::DosName resolved_path(const Text& path, Where where) {
+  if (names_colon_device(path)) return colon_device_name(path);
+  return resolve_file_name(path, where);
+}
+
+}  // namespace
+
+void open_for_writing(const Text& path, int number, Where where) {
+  const platform::DosName name = resolved_path(path, where);
+  if (!is_file_number(number)) fatal_error(kBadFileNumber, where);
+  FileRecord& record = file_record(number);
+  if (record.mode != FileMode::free) fatal_error(kAlreadyOpen, where);
+
+  platform::Handle handle = 0;
+  Failure failure = platform::open_for_writing(name, &handle);
+  if (failure == Failure::file_not_found) {
+    failure = platform::create_file(name);
+    if (failure != Failure::none) {
+      fatal_error(error_number_for(FileOperation::create, failure, false), where);
+    }
+    failure = platform::open_for_writing(name, &handle);
+  }
+  if (failure != Failure::none) {
+    fatal_error(error_number_for(FileOperation::open_for_writing, failure, false), where);
+  }
+  if (!text_store::reserve_file_record()) {
+    platform::close_file(handle);
+    fatal_error(kNoMemory, where);
+  }
+  record.handle = handle;
+  record.count = 0;
+  record.character_device = platform::is_character_device(handle);
+  if (record.character_device) {
+    record.capacity = 1;
+    record.truncation_pending = false;
+    failure = platform::set_raw_mode(handle);
+    if (failure != Failure::none) {
+      text_store::release_file_record();
+      platform::close_file(handle);
+      fatal_error(error_number_for(FileOperation::raw_mode, failure, true), where);
+    }
+  } else {
+    record.capacity = kFileBufferSize;
+    record.truncation_pending = true;
+  }
+  record.mode = FileMode::writing;
+}
+
+void write_text_line(int number, const Text& text, Where where) {
+  FileRecord& record = written_record(number, where);
+  static constexpr std::uint8_t kLineEnd[] = {kCarriageReturn, kLineFeed};
+  put_bytes(record, text.data(), text.size(), where);
+  put_bytes(record, kLineEnd, sizeof kLineEnd, where);
+  if (record.character_device) flush(record, where);
+}
+
+void close_written_file(int number, Where where) {
+  if (!is_file_number(number)) return;
+  FileRecord& record = file_record(number);
+  if (record.mode != FileMode::writing) return;
+  bool device = record.character_device;
+  // A disk file's last block, and a truncation still pending.
+  Failure failure = device ? Failure::none : flush_buffer(record);
+  FileOperation operation = FileOperation::write;
+  if (failure == Failure::none) {
+    record.mode = FileMode::free;
+    text_store::release_file_record();
+    failure = platform::close_file(record.handle);
+    operation = FileOperation::close;
+  } else {
+    drop(record);
+  }
+  // While a report is being made, nothing is reported again.
+  if (failure != Failure::none && last_error_number() == 0) {
+    fatal_error(error_number_for(operation, failure, device), where);
+  }
+}

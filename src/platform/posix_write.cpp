@@ -1,0 +1,165 @@
+// The POSIX host: files opened for writing (the bulletin file).  Every system
+// call goes through posix_host_calls.h.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <termios.h>
+
+#include <cerrno>
+#include <cstring>
+
+#include "platform/platform.h"
+#include "platform/posix_devices.h"
+#include "platform/posix_files.h"
+#include "platform/posix_host_calls.h"
+
+namespace platform {
+namespace posix {
+namespace {
+
+constexpr int kWriteFlags = O_WRONLY | O_CLOEXEC | O_NOCTTY;
+// A new file: read and write for everyone the umask allows.
+constexpr mode_t kNewFileMode = 0666;
+
+// The terminal that set_raw_mode changed, and its settings before.
+int raw_terminal = -1;
+struct termios raw_terminal_settings;
+
+void set_host_path(HostPath* host, const char* path) {
+  host->length = std::strlen(path);
+  std::memcpy(host->path, path, host->length + 1);
+}
+
+int open_retrying(const char* path, int flags, mode_t mode = 0) {
+  int fd;
+  do {
+    fd = host::open(path, flags, mode);
+  } while (fd < 0 && errno == EINTR);
+  return fd;
+}
+
+// The host path of an existing file (with its status in `*info`), found as
+// written or else ignoring case.  Failure::file_not_found when the
+// directories exist and the file does not.
+Failure find_existing(const DosName& name, HostPath* host, struct stat* info) {
+  literal_host_path(name, host);
+  if (host::stat(host->path, info) == 0) return Failure::none;
+  int error = errno;
+  if (error != ENOENT && error != ENOTDIR) return failure_of(error);
+  Failure failure = find_ignoring_case(name, host);
+  if (failure != Failure::none) return failure;
+  if (host::stat(host->path, info) != 0) return failure_of(errno);
+  return Failure::none;
+}
+
+// A directory, or a regular file whose mode lets nobody write it (the
+// read-only attribute): refused before the open, also for a process that the
+// host would let write anyway.
+bool refused_by_mode(const struct stat& info) {
+  if (S_ISDIR(info.st_mode)) return true;
+  return S_ISREG(info.st_mode) && (info.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0;
+}
+
+// Another process holds the file under a lock that excludes a writer: any
+// POSIX or OFD lock, or any flock.  A probe that the host cannot answer
+// finds nothing.
+bool held_against_writer(int fd) {
+  struct flock lock {};
+  lock.l_type = F_WRLCK;
+  lock.l_whence = SEEK_SET;
+  if (host::lock_test(fd, &lock) == 0 && lock.l_type != F_UNLCK) return true;
+  return host::flock_exclusive_test(fd) != 0 && errno == EWOULDBLOCK;
+}
+
+// Where a name that is a device goes: false for a name that is no device.
+bool device_path(const DosName& name, HostPath* host, Failure* failure) {
+  switch (device_named(name)) {
+    case Device::none: return false;
+    case Device::null: set_host_path(host, kNullDevicePath); break;
+    case Device::console: set_host_path(host, kConsolePath); break;
+    case Device::unavailable: *failure = Failure::no_such_unit; return true;
+  }
+  *failure = Failure::none;
+  return true;
+}
+
+}  // namespace
+
+void restore_raw_mode(int fd) {
+  if (fd != raw_terminal) return;
+  raw_terminal = -1;
+  host::tcsetattr(fd, TCSADRAIN, &raw_terminal_settings);
+}
+
+}  // namespace posix
+
+Failure open_for_writing(const DosName& name, Handle* handle) {
+  posix::HostPath host;
+  Failure failure = Failure::none;
+  bool regular = false;
+  if (posix::device_path(name, &host, &failure)) {
+    if (failure != Failure::none) return failure;
+  } else {
+    struct stat info;
+    failure = posix::find_existing(name, &host, &info);
+    if (failure != Failure::none) return failure;
+    if (posix::refused_by_mode(info)) return Failure::access_denied;
+    regular = S_ISREG(info.st_mode);
+  }
+  int fd = posix::open_retrying(host.path, posix::kWriteFlags);
+  if (fd < 0) return posix::failure_of(errno);
+  if (regular && posix::held_against_writer(fd)) {
+    host::close(fd);
+    return Failure::sharing_violation;
+  }
+  *handle = fd;
+  return Failure::none;
+}
+
+Failure create_file(const DosName& name) {
+  posix::HostPath host;
+  Failure failure = Failure::none;
+  if (posix::device_path(name, &host, &failure)) return failure;
+  // The directories as found (ignoring case), the new file's name as written.
+  failure = posix::find_ignoring_case(name, &host);
+  if (failure != Failure::none && failure != Failure::file_not_found) return failure;
+  int fd = posix::open_retrying(host.path, posix::kWriteFlags | O_CREAT, posix::kNewFileMode);
+  if (fd < 0) return posix::failure_of(errno);
+  return close_file(fd);
+}
+
+Failure write_block(Handle handle, const void* bytes, std::size_t count, std::size_t* stored) {
+  ssize_t written = host::write(static_cast<int>(handle), bytes, count);
+  if (written < 0) {
+    *stored = 0;
+    return posix::failure_of(errno);
+  }
+  *stored = static_cast<std::size_t>(written);
+  return Failure::none;
+}
+
+Failure truncate_file(Handle handle) {
+  if (host::ftruncate(static_cast<int>(handle), 0) != 0) return posix::failure_of(errno);
+  return Failure::none;
+}
+
+bool is_character_device(Handle handle) {
+  struct stat info;
+  return host::fstat(static_cast<int>(handle), &info) == 0 && S_ISCHR(info.st_mode);
+}
+
+Failure set_raw_mode(Handle handle) {
+  int fd = static_cast<int>(handle);
+  struct termios settings;
+  if (host::tcgetattr(fd, &settings) != 0) {
+    // Not a terminal: the device passes bytes unchanged anyway.
+    return errno == ENOTTY || errno == EINVAL ? Failure::none : posix::failure_of(errno);
+  }
+  struct termios raw = settings;
+  raw.c_oflag &= ~static_cast<tcflag_t>(OPOST);  // no output processing
+  if (host::tcsetattr(fd, TCSADRAIN, &raw) != 0) return posix::failure_of(errno);
+  posix::raw_terminal = fd;
+  posix::raw_terminal_settings = settings;
+  return Failure::none;
+}
+
+}  // namespace platform
