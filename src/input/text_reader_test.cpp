@@ -1,0 +1,231 @@
+// The text line reader on real files: host reads per block, the states of a
+// file number, and how failures of the host end the run.
+#include "input/text_reader.h"
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <string>
+#include <vector>
+
+#include "input/file_numbers.h"
+#include "support/exit_status.h"
+#include "support/scratch_dir.h"
+#include "text/text_store.h"
+
+namespace {
+
+class TextReaderTest : public ::testing::Test {
+ protected:
+  void SetUp() override { fault::reset(); }
+  void TearDown() override { close_all_files(); }
+
+  // The DOS name of a file in the scratch directory, from the root.
+  Text name_of(const std::string& file) { return text_of(dir_.at(file)); }
+
+  // Reads every line as the winners list does.
+  std::vector<std::string> read_all(int number) {
+    std::vector<std::string> lines;
+    while (!at_end(number)) lines.emplace_back(read_line(number).view());
+    return lines;
+  }
+
+  scratch::Dir dir_;
+};
+
+// Content of `size` bytes in lines of 10 (8 letters and CR LF).
+std::string lines_of_size(std::size_t size) {
+  std::string content;
+  while (content.size() < size) content += content.size() % 10 < 8 ? 'a' : (content.size() % 10 == 8 ? '\r' : '\n');
+  return content;
+}
+
+TEST_F(TextReaderTest, OneHostReadPerBlockAndOneThatFindsNothing) {
+  struct Case {
+    std::string content;
+    int reads;
+  };
+  std::string end_in_first_block = lines_of_size(100) + "\x1a" + lines_of_size(900);
+  const Case kCases[] = {
+      {"", 1},
+      {lines_of_size(511), 2},
+      {lines_of_size(512), 2},
+      {lines_of_size(513), 3},
+      {lines_of_size(1030), 4},
+      {end_in_first_block, 1},  // 0x1A ends the data: no further read
+  };
+  for (const Case& c : kCases) {
+    fault::reset();
+    dir_.write("F.TXT", c.content);
+    open_for_reading(name_of("F.TXT"), 1);
+    int before = fault::calls(fault::Op::read);
+    EXPECT_EQ(before, 0) << "the open reads nothing";
+    read_all(1);
+    EXPECT_EQ(fault::calls(fault::Op::read) - before, c.reads) << c.content.size() << " bytes";
+    // Further end tests ask the host nothing more.
+    EXPECT_TRUE(at_end(1));
+    EXPECT_EQ(fault::calls(fault::Op::read) - before, c.reads);
+    close_read_file(1);
+  }
+}
+
+TEST_F(TextReaderTest, ALineAcrossBlockBoundariesArrivesWhole) {
+  std::string line(1300, 'q');
+  line[511] = '\n';  // an LF at the end of the first block, a CR behind it
+  line[512] = '\r';
+  dir_.write("F.TXT", line + "\r\nend\r\n");
+  open_for_reading(name_of("F.TXT"), 1);
+  EXPECT_EQ(read_all(1), (std::vector<std::string>{line, "end"}));
+  close_read_file(1);
+}
+
+TEST_F(TextReaderTest, CrAtTheEndOfABlockThenLfInTheNext) {
+  std::string first(511, 'x');
+  dir_.write("F.TXT", first + "\r\nsecond\r\n");
+  open_for_reading(name_of("F.TXT"), 1);
+  EXPECT_EQ(read_all(1), (std::vector<std::string>{first, "second"}));
+  close_read_file(1);
+}
+
+TEST_F(TextReaderTest, StatesOfAFileNumber) {
+  dir_.write("F.TXT", "only\r\n");
+  // Free: end test and read are 52, close does nothing.
+  EXPECT_EQ(exit_status_of([] { at_end(1); }), 52);
+  fault::reset();
+  EXPECT_EQ(exit_status_of([] { read_line(1); }), 52);
+  fault::reset();
+  close_read_file(1);
+  close_read_file(0);
+  close_read_file(300);
+  EXPECT_EQ(fault::calls(fault::Op::close), 0);
+  // Open: a second open is 55; the first stays open.
+  open_for_reading(name_of("F.TXT"), 1);
+  EXPECT_EQ(exit_status_of([&] { open_for_reading(name_of("F.TXT"), 1); }), 55);
+  EXPECT_EQ(fault::calls(fault::Op::open), 1) << "55 asks the host nothing";
+  fault::reset();
+  // After the termination steps every number is free again.
+  EXPECT_EQ(file_record(1).mode, FileMode::free);
+  open_for_reading(name_of("F.TXT"), 1);
+  EXPECT_FALSE(at_end(1));
+  EXPECT_EQ(read_line(1), "only");
+  // Open at end: true, and a read is 62.
+  EXPECT_TRUE(at_end(1));
+  EXPECT_TRUE(at_end(1));
+  EXPECT_EQ(exit_status_of([] { read_line(1); }), 62);
+  EXPECT_EQ(file_record(1).mode, FileMode::free);
+  EXPECT_EQ(text_store::live_total(), 0u) << "the record's charge is released";
+}
+
+TEST_F(TextReaderTest, FileNumbersOutsideOneTo255Are52) {
+  dir_.write("F.TXT", "x\r\n");
+  for (int number : {0, -1, 256, 1000}) {
+    fault::reset();
+    EXPECT_EQ(exit_status_of([&] { open_for_reading(name_of("F.TXT"), number); }), 52) << number;
+    EXPECT_EQ(fault::calls(fault::Op::open), 0);
+  }
+  fault::reset();
+  open_for_reading(name_of("F.TXT"), 255);
+  EXPECT_EQ(read_line(255), "x");
+  close_read_file(255);
+}
+
+TEST_F(TextReaderTest, ReadingWithoutTheEndTestPastTheEndIs62) {
+  dir_.write("F.TXT", "a\r\n");
+  open_for_reading(name_of("F.TXT"), 1);
+  EXPECT_EQ(read_line(1), "a");
+  EXPECT_EQ(exit_status_of([] { read_line(1); }), 62);
+  EXPECT_NE(fault::console_output().find("Eingabe nach Dateiende"), std::string::npos);
+}
+
+// A line grows in steps of 255 bytes, each step a new text beside the old
+// one, so a long line needs room for nearly twice its length; one of more
+// than 32766 bytes never fits.
+TEST_F(TextReaderTest, LongLinesFitUntilTheStoreIsFull) {
+  for (std::size_t length : {std::size_t{20000}, std::size_t{32767}, std::size_t{40000}}) {
+    fault::reset();
+    dir_.write("F.TXT", std::string(length, 'L') + "\r\n");
+    open_for_reading(name_of("F.TXT"), 1);
+    if (length == 20000) {
+      EXPECT_EQ(read_line(1).size(), length);
+      close_read_file(1);
+    } else {
+      EXPECT_EQ(exit_status_of([] { read_line(1); }), 14) << length;
+    }
+    EXPECT_EQ(text_store::live_total(), 0u);
+  }
+}
+
+TEST_F(TextReaderTest, NoRoomForTheFileRecordIs7AndNothingStaysOpen) {
+  dir_.write("F.TXT", "x\r\n");
+  Text name = name_of("F.TXT");
+  // Fill the store until a file record no longer fits.
+  std::vector<Text> filler;
+  while (text_store::room_left() >= text_store::kFileRecordCharge) {
+    filler.push_back(make_text(std::min<std::size_t>(4000, text_store::room_left() - 2)));
+  }
+  ASSERT_LT(text_store::room_left(), text_store::kFileRecordCharge);
+  EXPECT_EQ(exit_status_of([&] { open_for_reading(name, 1); }), 7);
+  EXPECT_EQ(fault::calls(fault::Op::open), 1);
+  EXPECT_EQ(fault::calls(fault::Op::close), 1) << "the handle is closed again";
+  EXPECT_EQ(file_record(1).mode, FileMode::free);
+}
+
+// Failures of the host during a read or a close: never retried, the file is
+// closed by the termination steps.
+TEST_F(TextReaderTest, HostFailuresOfReadAndClose) {
+  struct Case {
+    fault::Op op;
+    int error;
+    int status;
+  };
+  const Case kCases[] = {
+      {fault::Op::read, EIO, 57},          // the device fails
+      {fault::Op::read, EACCES, 75},       // refused on a disk file
+      {fault::Op::read, EISDIR, 75},
+      {fault::Op::read, EAGAIN, 70},       // a lock of another process
+      {fault::Op::read, ENOMEDIUM, 71},    // the drive is not ready
+      {fault::Op::read, EMEDIUMTYPE, 72},  // the medium is not recognised
+      {fault::Op::read, EBADF, 75},        // any other failure on a disk file
+      {fault::Op::close, EIO, 57},
+      {fault::Op::close, EBADF, 75},
+  };
+  dir_.write("F.TXT", "a\r\nb\r\n");
+  for (const Case& c : kCases) {
+    fault::reset();
+    open_for_reading(name_of("F.TXT"), 1);
+    fault::fail(c.op, 1, c.error);
+    int status = exit_status_of([&] {
+      while (!at_end(1)) read_line(1);
+      close_read_file(1);
+    });
+    EXPECT_EQ(status, c.status) << "errno " << c.error;
+    EXPECT_EQ(fault::calls(fault::Op::read), c.op == fault::Op::read ? 1 : 2) << "no retry";
+    EXPECT_EQ(file_record(1).mode, FileMode::free);
+    EXPECT_EQ(fault::calls(fault::Op::close), 1) << "closed exactly once";
+  }
+}
+
+TEST_F(TextReaderTest, AnInterruptedReadIsAskedAgain) {
+  dir_.write("F.TXT", "a\r\n");
+  open_for_reading(name_of("F.TXT"), 1);
+  fault::fail(fault::Op::read, 1, EINTR);
+  EXPECT_EQ(read_line(1), "a");
+  close_read_file(1);
+}
+
+// A failing close after a report does not report again.
+TEST_F(TextReaderTest, TheClosingAfterAReportReportsNothingMore) {
+  dir_.write("F.TXT", "a\r\n");
+  open_for_reading(name_of("F.TXT"), 1);
+  fault::fail(fault::Op::close, 1, EIO);
+  EXPECT_EQ(exit_status_of([] {
+              read_line(1);
+              read_line(1);
+            }),
+            62);
+  std::string output = fault::console_output();
+  EXPECT_EQ(output.find("Ger"), std::string::npos) << output;
+  EXPECT_EQ(fault::calls(fault::Op::close), 1);
+}
+
+}  // namespace
