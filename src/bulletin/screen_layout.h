@@ -16,10 +16,10 @@
 // Making the bulletin takes two steps, so that the bulletin file can be
 // opened between them: make_segments() makes each segment as a text value of
 // its own, and compose_bulletin() joins them in order.  The whole bulletin
-// is about 3.1 kB; while it is joined the segments, the two halves (segments
-// 1 to 10 and 11 to 23) and the final text are alive at once, about 12 kB of
-// the text store.  Either step ends the run with error 14 when the store has
-// no room.
+// is about 2.8 kB; while it is joined the segments, the two halves (segments
+// 1 to 10 and 11 to 23) and the final text are alive at once: with the ten
+// winner rows about 9 kB of the text store at the peak.  Either step ends
+// the run with error 14 when the store has no room.
 #include <cstddef>
 
 #include "bulletin/winner_row.h"
