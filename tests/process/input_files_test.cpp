@@ -1,0 +1,117 @@
+// The program as a process reading its two input files from the directory it
+// runs in.
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <regex>
+#include <string>
+
+#include "process/process.h"
+
+namespace {
+
+using proc::TempDir;
+
+const std::string kConfiguration = "Box\r\n\r\nBULLETIN.ANS\r\n\r\n";
+const std::string kWinners = "100\r\nAnna\r\n";
+
+// The whole output of a run that ends with the report of `text`.
+std::regex report_of(const std::string& text) {
+  return std::regex("\r\n" + text + " in Modul PLONIX   an Adresse [0-9A-F]{4}:[0-9A-F]{4}\r\n");
+}
+
+bool is_report(const std::string& output, const std::string& text) {
+  return std::regex_match(output, report_of(text));
+}
+
+TEST(InputFiles, AMissingConfigurationIsReportedWithStatus53) {
+  TempDir dir;
+  dir.write("WINNERS.ZRV", kWinners);
+  proc::Result result = proc::run({.directory = dir.path()});
+  EXPECT_EQ(result.status, 53);
+  EXPECT_TRUE(is_report(result.output, "Datei nicht gefunden")) << result.output;
+}
+
+TEST(InputFiles, TheReportGoesToARedirectedOutputFile) {
+  TempDir dir;
+  proc::Result result = proc::run(
+      {.directory = dir.path(), .output = proc::Stdout::file, .output_file = dir.at("out.txt")});
+  EXPECT_EQ(result.status, 53);
+  EXPECT_TRUE(is_report(dir.read("out.txt"), "Datei nicht gefunden")) << dir.read("out.txt");
+}
+
+TEST(InputFiles, AMissingWinnersFileIs53) {
+  TempDir dir;
+  dir.write("VARNOK10.CFG", kConfiguration);
+  proc::Result result = proc::run({.directory = dir.path()});
+  EXPECT_EQ(result.status, 53);
+  EXPECT_TRUE(is_report(result.output, "Datei nicht gefunden")) << result.output;
+}
+
+TEST(InputFiles, AThreeLineConfigurationIsInputPastTheEnd) {
+  TempDir dir;
+  dir.write("VARNOK10.CFG", "Box\r\n\r\nBULLETIN.ANS\r\n");
+  dir.write("WINNERS.ZRV", kWinners);
+  proc::Result result = proc::run({.directory = dir.path()});
+  EXPECT_EQ(result.status, 62);
+  EXPECT_TRUE(is_report(result.output, "Eingabe nach Dateiende")) << result.output;
+}
+
+TEST(InputFiles, LowerCaseFileNamesAreFound) {
+  TempDir dir;
+  dir.write("varnok10.cfg", kConfiguration);
+  dir.write("winners.zrv", kWinners);
+  proc::Result result = proc::run({.directory = dir.path()});
+  EXPECT_EQ(result.status, 0) << result.output;
+  EXPECT_EQ(result.output, "That's All - folks!\r\n");
+}
+
+TEST(InputFiles, AConfigurationThatIsADirectoryIs75) {
+  TempDir dir;
+  mkdir(dir.at("VARNOK10.CFG").c_str(), 0755);
+  proc::Result result = proc::run({.directory = dir.path()});
+  EXPECT_EQ(result.status, 75);
+  EXPECT_TRUE(is_report(result.output, "Pfad-/Datei-Zugriffsfehler")) << result.output;
+}
+
+TEST(InputFiles, AnUnreadableConfigurationIs75) {
+  TempDir dir;
+  dir.write("VARNOK10.CFG", kConfiguration);
+  dir.write("WINNERS.ZRV", kWinners);
+  chmod(dir.at("VARNOK10.CFG").c_str(), 0);
+  proc::Result result = proc::run({.directory = dir.path(), .as_nobody = true});
+  EXPECT_EQ(result.status, 75);
+  EXPECT_TRUE(is_report(result.output, "Pfad-/Datei-Zugriffsfehler")) << result.output;
+}
+
+// The test itself is the other process that holds the lock.
+TEST(InputFiles, AWinnersFileLockedByAnotherProcessIs70) {
+  TempDir dir;
+  dir.write("VARNOK10.CFG", kConfiguration);
+  dir.write("WINNERS.ZRV", kWinners);
+  int fd = open(dir.at("WINNERS.ZRV").c_str(), O_RDWR);
+  ASSERT_GE(fd, 0);
+  ASSERT_EQ(flock(fd, LOCK_EX), 0);
+  proc::Result result = proc::run({.directory = dir.path()});
+  close(fd);
+  EXPECT_EQ(result.status, 70);
+  EXPECT_TRUE(is_report(result.output, "Zugriff nicht gestattet")) << result.output;
+}
+
+TEST(InputFiles, TheInputFilesAreNeverWritten) {
+  TempDir dir;
+  std::string configuration = "a\r\n\r\nBULLETIN.ANS\r\nd\r\nmore\r\n\x1a" "tail";
+  std::string winners = "5\r\nBo\x1a" "rest";
+  dir.write("VARNOK10.CFG", configuration);
+  dir.write("WINNERS.ZRV", winners);
+  proc::Result result = proc::run({.directory = dir.path()});
+  EXPECT_EQ(result.status, 0) << result.output;
+  EXPECT_EQ(dir.read("VARNOK10.CFG"), configuration);
+  EXPECT_EQ(dir.read("WINNERS.ZRV"), winners);
+}
+
+}  // namespace
