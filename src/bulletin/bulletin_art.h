@@ -34,7 +34,9 @@ constexpr std::size_t visible_columns(std::string_view bytes) {
     }
     std::size_t count = 0;
     i += 2;  // ESC [
-    while (i < bytes.size() && (bytes[i] < 0x40 || bytes[i] > 0x7e)) {
+    // Parameter bytes up to the final byte (0x40 to 0x7E).
+    while (i < bytes.size() && (static_cast<unsigned char>(bytes[i]) < 0x40 ||
+                                static_cast<unsigned char>(bytes[i]) > 0x7E)) {
       count = bytes[i] >= '0' && bytes[i] <= '9' ? count * 10 + (bytes[i] - '0') : 0;
       ++i;
     }
