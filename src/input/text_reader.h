@@ -19,8 +19,10 @@ void open_for_reading(const Text& name, int number, Where where = Where::current
 bool at_end(int number, Where where = Where::current());
 
 // The next line, without its line end.  52 when `number` is not open, 62 when
-// nothing is left, 14 when the line does not fit in the text store (a line of
-// more than 32766 bytes never does).
+// nothing is left, 14 when the line does not fit in the text store: a line of
+// more than 32766 bytes never does, and since a line grows in steps of 255
+// bytes, each step a new text beside the old one, a long line needs room for
+// nearly twice its length while it is read.
 Text read_line(int number, Where where = Where::current());
 
 // Close `number` when it is open for reading, dropping what is unread; any
