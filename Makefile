@@ -18,6 +18,14 @@ test-release: release
 test-asan: asan
 	ctest --preset asan -j $(JOBS)
 
+# Windows: cross-built with MinGW-w64; the tests run under a Wine of their own.
+windows:
+	cmake --preset windows
+	cmake --build --preset windows -j $(JOBS)
+
+test-windows: windows
+	tools/wine-session ctest --preset windows -j $(JOBS)
+
 demo: release
 	mkdir -p examples/out
 	cd examples && ../$(BUILD)/release/varnok10

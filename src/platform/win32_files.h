@@ -1,0 +1,40 @@
+#pragma once
+// What the Windows file functions share (reading in win32_files.cpp, writing
+// in win32_write.cpp): the one table of Win32 error codes, and the names as
+// Win32 is handed them.
+//
+// Drives are the real drives of the machine.  A name goes to Win32 as it was
+// written, behind its drive: "X:\BBS\FILE" from the root of X:, "X:FILE"
+// relative to the current directory of X:.  Win32 itself ignores letter case
+// and knows the device names (NUL, CON, PRN, AUX, COM1, LPT1, ...) in any
+// directory.
+#include <windows.h>
+
+#include "platform/platform.h"
+
+namespace platform::win32 {
+
+// The reason for a Win32 error code (win32_errors.cpp, the one table).
+Failure failure_of(DWORD error);
+// The reason for the error the last failing Win32 call left.
+Failure last_failure();
+
+struct Win32Name {
+  char path[kMaxNameLength + 4] = {};
+};
+
+// "X:" and the name as written.
+void win32_name(const DosName& name, Win32Name* out);
+
+// Every file is opened without any sharing restriction.
+inline constexpr DWORD kFullSharing = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
+
+// The console mode that set_raw_mode changed is given back, when `handle` is
+// that console; nothing otherwise.  Defined in win32_write.cpp; called by
+// close_file before the handle is closed.
+void restore_raw_mode(HANDLE handle);
+
+inline HANDLE handle_of(Handle handle) { return reinterpret_cast<HANDLE>(handle); }
+inline Handle handle_from(HANDLE handle) { return reinterpret_cast<Handle>(handle); }
+
+}  // namespace platform::win32

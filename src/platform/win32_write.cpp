@@ -1,0 +1,81 @@
+// The Windows host: files opened for writing (the bulletin file).  Every
+// Win32 call goes through win32_host_calls.h.
+#include "platform/platform.h"
+#include "platform/win32_files.h"
+#include "platform/win32_host_calls.h"
+
+namespace platform {
+namespace win32 {
+namespace {
+
+// The console that set_raw_mode changed, and the mode it had.
+HANDLE raw_console = nullptr;
+DWORD raw_console_mode = 0;
+
+}  // namespace
+
+void restore_raw_mode(HANDLE handle) {
+  if (raw_console != nullptr && handle == raw_console) {
+    host::set_console_mode(raw_console, raw_console_mode);
+    raw_console = nullptr;
+  }
+}
+
+}  // namespace win32
+
+Failure open_for_writing(const DosName& name, Handle* handle) {
+  win32::Win32Name path;
+  win32::win32_name(name, &path);
+  HANDLE file = host::create_file(path.path, GENERIC_WRITE, win32::kFullSharing, OPEN_EXISTING,
+                                  FILE_ATTRIBUTE_NORMAL);
+  if (file == INVALID_HANDLE_VALUE) return win32::last_failure();
+  *handle = win32::handle_from(file);
+  return Failure::none;
+}
+
+Failure create_file(const DosName& name) {
+  win32::Win32Name path;
+  win32::win32_name(name, &path);
+  HANDLE file = host::create_file(path.path, GENERIC_WRITE, win32::kFullSharing, CREATE_NEW,
+                                  FILE_ATTRIBUTE_NORMAL);
+  if (file == INVALID_HANDLE_VALUE) {
+    DWORD error = GetLastError();
+    // Made by someone else in the meantime: the open that follows finds it.
+    if (error == ERROR_FILE_EXISTS || error == ERROR_ALREADY_EXISTS) return Failure::none;
+    return win32::failure_of(error);
+  }
+  if (!host::close_handle(file)) return win32::last_failure();
+  return Failure::none;
+}
+
+Failure write_block(Handle handle, const void* bytes, std::size_t count, std::size_t* stored) {
+  DWORD written = 0;
+  if (!host::write_file(win32::handle_of(handle), bytes, static_cast<DWORD>(count), &written)) {
+    *stored = 0;
+    return win32::last_failure();
+  }
+  *stored = written;
+  return Failure::none;
+}
+
+Failure truncate_file(Handle handle) {
+  if (!host::truncate_at_start(win32::handle_of(handle))) return win32::last_failure();
+  return Failure::none;
+}
+
+Failure set_raw_mode(Handle handle) {
+  HANDLE device = win32::handle_of(handle);
+  DWORD mode;
+  // Only the console has a mode; bytes pass any other device unchanged.
+  if (!host::get_console_mode(device, &mode)) return Failure::none;
+  // The console shows the bulletin's escape sequences as colours and cursor
+  // moves rather than as characters, where it knows them.
+  if (host::set_console_mode(device, mode | ENABLE_PROCESSED_OUTPUT |
+                                         ENABLE_VIRTUAL_TERMINAL_PROCESSING)) {
+    win32::raw_console = device;
+    win32::raw_console_mode = mode;
+  }
+  return Failure::none;
+}
+
+}  // namespace platform

@@ -1,0 +1,222 @@
+// The Windows build of the process harness: the program is started with
+// CreateProcess, detached from any console, with standard output to a pipe or
+// a file.  proc::Terminal has no Windows build: a test file that needs a
+// terminal, another user or a file size limit is built for POSIX only (see
+// tests/CMakeLists.txt).
+#include <windows.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+
+#include <gtest/gtest.h>
+
+#include "process/process.h"
+
+namespace proc {
+namespace {
+
+std::atomic<unsigned> made{0};
+
+double now() {
+  using namespace std::chrono;
+  return duration<double>(steady_clock::now().time_since_epoch()).count();
+}
+
+// The build names the program with a host path; Wine shows the host's root
+// as drive Z:.
+std::string windows_path(std::string path) {
+  if (!path.empty() && path[0] == '/') path = "Z:" + path;
+  for (char& c : path) {
+    if (c == '/') c = '\\';
+  }
+  return path;
+}
+
+// One argument as the C runtime of the program splits it again.
+void append_quoted(std::string* line, const std::string& argument) {
+  if (!line->empty()) *line += ' ';
+  if (!argument.empty() && argument.find_first_of(" \t\"") == std::string::npos) {
+    *line += argument;
+    return;
+  }
+  *line += '"';
+  std::size_t backslashes = 0;
+  for (char c : argument) {
+    if (c == '\\') {
+      ++backslashes;
+      continue;
+    }
+    if (c == '"') backslashes = backslashes * 2 + 1;
+    line->append(backslashes, '\\');
+    backslashes = 0;
+    *line += c;
+  }
+  line->append(backslashes * 2, '\\');
+  *line += '"';
+}
+
+// The environment of this process with the extra entries behind it, as the
+// block CreateProcess takes.
+std::string environment_block(const std::vector<std::string>& extra) {
+  std::string block;
+  char* strings = GetEnvironmentStringsA();
+  for (const char* at = strings; *at != '\0'; at += std::strlen(at) + 1) {
+    block.append(at, std::strlen(at) + 1);
+  }
+  FreeEnvironmentStringsA(strings);
+  for (const std::string& entry : extra) block.append(entry.c_str(), entry.size() + 1);
+  block += '\0';
+  return block;
+}
+
+HANDLE inheritable(HANDLE handle) {
+  SetHandleInformation(handle, HANDLE_FLAG_INHERIT, HANDLE_FLAG_INHERIT);
+  return handle;
+}
+
+HANDLE open_inheritable(const std::string& path, DWORD access, DWORD disposition) {
+  SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
+  return CreateFileA(path.c_str(), access, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                     &inherit, disposition, FILE_ATTRIBUTE_NORMAL, nullptr);
+}
+
+}  // namespace
+
+std::string binary() { return windows_path(VARNOK10_BINARY); }
+
+TempDir::TempDir() {
+  // Parallel tests are separate processes, and Wine enforces sharing across
+  // them: the process id and a count keep every directory apart.
+  std::string base = std::filesystem::temp_directory_path().string();
+  if (!base.empty() && base.back() != '\\') base += '\\';
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    std::string candidate = base + "varnok10-" + std::to_string(GetCurrentProcessId()) + "-" +
+                            std::to_string(made++);
+    if (CreateDirectoryA(candidate.c_str(), nullptr)) {
+      path_ = candidate;
+      return;
+    }
+  }
+  throw std::runtime_error("cannot make a temporary directory");
+}
+
+TempDir::~TempDir() {
+  std::error_code ignored;
+  // Make everything removable again, whatever a test did to the attributes.
+  for (auto& entry : std::filesystem::recursive_directory_iterator(path_, ignored)) {
+    SetFileAttributesA(entry.path().string().c_str(), FILE_ATTRIBUTE_NORMAL);
+  }
+  std::filesystem::remove_all(path_, ignored);
+}
+
+void TempDir::write(const std::string& name, const std::string& bytes) const {
+  std::ofstream out(at(name), std::ios::binary | std::ios::trunc);
+  out << bytes;
+}
+
+std::string TempDir::read(const std::string& name) const {
+  std::ifstream in(at(name), std::ios::binary);
+  std::ostringstream all;
+  all << in.rdbuf();
+  return all.str();
+}
+
+bool TempDir::exists(const std::string& name) const {
+  return GetFileAttributesA(at(name).c_str()) != INVALID_FILE_ATTRIBUTES;
+}
+
+Result run(const Options& options) {
+  Result result;
+  if (options.as_nobody || options.file_size_limit >= 0) {
+    ADD_FAILURE() << "the Windows harness cannot change the user or limit file sizes";
+    return result;
+  }
+  SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
+  HANDLE read_end = nullptr;
+  HANDLE write_end = nullptr;
+  if (!CreatePipe(&read_end, &write_end, &inherit, 0)) throw std::runtime_error("CreatePipe");
+  SetHandleInformation(read_end, HANDLE_FLAG_INHERIT, 0);
+
+  HANDLE input = nullptr;  // a closed standard input: no handle at all
+  if (options.input == Stdin::null) input = open_inheritable("NUL", GENERIC_READ, OPEN_EXISTING);
+  HANDLE output = write_end;
+  HANDLE file = nullptr;
+  if (options.output == Stdout::file) {
+    file = open_inheritable(options.output_file, GENERIC_WRITE, CREATE_ALWAYS);
+    if (file == INVALID_HANDLE_VALUE) throw std::runtime_error("cannot open " + options.output_file);
+    output = file;
+  }
+  HANDLE error_output = inheritable(GetStdHandle(STD_ERROR_HANDLE));
+
+  STARTUPINFOA startup{};
+  startup.cb = sizeof startup;
+  startup.dwFlags = STARTF_USESTDHANDLES;
+  startup.hStdInput = input;
+  startup.hStdOutput = output;
+  startup.hStdError = error_output;
+
+  std::string program = binary();
+  std::string command_line;
+  append_quoted(&command_line, program);
+  for (const std::string& a : options.arguments) append_quoted(&command_line, a);
+  std::string environment = environment_block(options.environment);
+  PROCESS_INFORMATION process{};
+  BOOL started = CreateProcessA(program.c_str(), command_line.data(), nullptr, nullptr, TRUE,
+                                DETACHED_PROCESS, environment.data(),
+                                options.directory.empty() ? nullptr : options.directory.c_str(),
+                                &startup, &process);
+  CloseHandle(write_end);
+  if (input != nullptr && input != INVALID_HANDLE_VALUE) CloseHandle(input);
+  if (file != nullptr) CloseHandle(file);
+  if (!started) {
+    CloseHandle(read_end);
+    ADD_FAILURE() << "cannot start " << program << ": error " << GetLastError();
+    return result;
+  }
+  CloseHandle(process.hThread);
+  if (options.output == Stdout::closed_pipe) {
+    CloseHandle(read_end);
+    read_end = nullptr;
+  }
+
+  // Read what arrives until the program has ended and the pipe is empty, at
+  // most 20 seconds.
+  double until = now() + 20;
+  char buffer[4096];
+  bool ended = false;
+  for (;;) {
+    DWORD available = 0;
+    if (read_end != nullptr && PeekNamedPipe(read_end, nullptr, 0, nullptr, &available, nullptr) &&
+        available > 0) {
+      DWORD got = 0;
+      if (ReadFile(read_end, buffer, sizeof buffer, &got, nullptr) && got > 0) {
+        result.output.append(buffer, got);
+        continue;
+      }
+    }
+    if (ended) break;
+    if (WaitForSingleObject(process.hProcess, 10) == WAIT_OBJECT_0) {
+      ended = true;  // one more look at the pipe
+      continue;
+    }
+    if (now() > until) {
+      TerminateProcess(process.hProcess, 255);
+      WaitForSingleObject(process.hProcess, INFINITE);
+      ADD_FAILURE() << "the program did not finish";
+      break;
+    }
+  }
+  if (read_end != nullptr) CloseHandle(read_end);
+  DWORD code = 0;
+  GetExitCodeProcess(process.hProcess, &code);
+  CloseHandle(process.hProcess);
+  result.status = static_cast<int>(code);
+  return result;
+}
+
+}  // namespace proc
