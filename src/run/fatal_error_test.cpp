@@ -77,7 +77,9 @@ TEST_F(FatalErrorTest, ReportIsWrittenByteByByte) {
 
 TEST_F(FatalErrorTest, InteractiveConsoleHoldsTheKeyPrompt) {
   fault::pretend_terminals(true, true);
+#ifndef _WIN32
   setenv("LC_ALL", "C", 1);
+#endif
   ::platform::start_up();
   Where where = Where::current();
   int status = exit_status_of([&] { fatal_error(53, where); });
@@ -90,6 +92,9 @@ TEST_F(FatalErrorTest, InteractiveConsoleHoldsTheKeyPrompt) {
   ::platform::start_up();
 }
 
+#ifndef _WIN32
+// A UTF-8 terminal gets UTF-8; the Windows console is switched to code page
+// 437 and shows the bytes as they are.
 TEST_F(FatalErrorTest, UTF8ConsoleShowsTheLettersAsUTF8) {
   fault::pretend_terminals(true, true);
   setenv("LC_ALL", "de_DE.UTF-8", 1);
@@ -101,6 +106,8 @@ TEST_F(FatalErrorTest, UTF8ConsoleShowsTheLettersAsUTF8) {
   fault::reset();
   ::platform::start_up();
 }
+
+#endif
 
 TEST_F(FatalErrorTest, NoPromptUnlessBothStandardStreamsAreTheConsole) {
   for (auto [in, out] : {std::pair{true, false}, std::pair{false, true}, std::pair{false, false}}) {
