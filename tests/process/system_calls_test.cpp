@@ -1,0 +1,278 @@
+// The system calls of a run, as strace records them: the files get exactly
+// the reads, the truncation and the writes of the 512-byte block rules, the
+// console one write, and the statically linked program makes no call beyond
+// those listed (with their reasons) in bench/README.md.  A change that adds a
+// read, a write or any other call fails here.
+#include <elf.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "process/process.h"
+
+namespace {
+
+using proc::TempDir;
+
+constexpr std::size_t kBlock = 512;
+const std::string kConfiguration =
+    "Mailbox\r\nout/\r\nVARNOK10.ANS\r\n(line 4 is not used)\r\n";
+const std::string kBulletin = "out/VARNOK10.ANS";
+
+// Records of two lines each, points and name, numbered from `first`.
+std::string winners(int records, int first = 1) {
+  std::string file;
+  for (int r = first; r < first + records; ++r) {
+    file += std::to_string(200 - (r % 40) * 5) + "\r\nKalle Blomquist " + std::to_string(r) + "\r\n";
+  }
+  return file;
+}
+
+// One line of the trace.
+struct Call {
+  std::string name;    // "read", "openat", ...
+  std::string file;    // the path strace gives for the first argument's descriptor
+  long long size = 0;  // read and write: the byte count asked for
+  std::string result;  // what follows " = "
+  long long returned() const { return std::atoll(result.c_str()); }
+};
+
+Call parse(const std::string& line) {
+  Call call;
+  std::size_t open = line.find('(');
+  call.name = line.substr(0, open);
+  if (open == std::string::npos) return call;
+  std::size_t angle = line.find('<', open);
+  std::size_t comma = line.find(',', open);
+  if (angle != std::string::npos && angle < comma && line[open + 1] >= '0' &&
+      line[open + 1] <= '9') {
+    call.file = line.substr(angle + 1, line.find('>', angle) - angle - 1);
+  }
+  std::size_t equals = line.rfind(" = ");
+  if (equals != std::string::npos) {
+    call.result = line.substr(equals + 3);
+    std::size_t close = line.rfind(')', equals);
+    std::size_t last_comma = line.rfind(", ", close);
+    if (close != std::string::npos && last_comma != std::string::npos) {
+      call.size = std::atoll(line.substr(last_comma + 2, close - last_comma - 2).c_str());
+    }
+  }
+  return call;
+}
+
+bool strace_installed() {
+  const char* path = std::getenv("PATH");
+  std::stringstream dirs(path != nullptr ? path : "/usr/bin:/bin");
+  for (std::string dir; std::getline(dirs, dir, ':');) {
+    if (access((dir + "/strace").c_str(), X_OK) == 0) return true;
+  }
+  return false;
+}
+
+// The program has no program interpreter: it is linked statically, and
+// every call after the C library's start-up is its own.
+bool statically_linked(const std::string& program) {
+  std::ifstream in(program, std::ios::binary);
+  Elf64_Ehdr header{};
+  in.read(reinterpret_cast<char*>(&header), sizeof header);
+  for (int i = 0; i < header.e_phnum; ++i) {
+    Elf64_Phdr segment{};
+    in.seekg(static_cast<std::streamoff>(header.e_phoff + i * header.e_phentsize));
+    in.read(reinterpret_cast<char*>(&segment), sizeof segment);
+    if (segment.p_type == PT_INTERP) return false;
+  }
+  return in.good();
+}
+
+struct Traced {
+  int status = -1;
+  std::string output;       // what reached standard output
+  std::vector<Call> calls;  // from the program's first own call on
+  std::vector<Call> all;
+};
+
+// One run under strace in `dir`: standard input from /dev/null, standard
+// output to a file, no controlling terminal (the screen clearing then finds
+// no terminal, as under a board's event scheduler).
+Traced traced_run(const TempDir& dir) {
+  std::string trace = dir.at("trace.txt");
+  std::string output = dir.at("stdout.txt");
+  std::string program = proc::binary();
+  pid_t child = fork();
+  if (child == 0) {
+    if (chdir(dir.path().c_str()) != 0) _exit(126);
+    setsid();
+    int in = open("/dev/null", O_RDONLY);
+    int out = open(output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (in < 0 || out < 0) _exit(126);
+    dup2(in, STDIN_FILENO);
+    dup2(out, STDOUT_FILENO);
+    close(in);
+    close(out);
+    // The leak checker stops the world with ptrace, which strace holds.
+    const char* asan = std::getenv("ASAN_OPTIONS");
+    std::string options = std::string(asan != nullptr ? asan : "") + ":detect_leaks=0";
+    setenv("ASAN_OPTIONS", options.c_str(), 1);
+    execlp("strace", "strace", "-y", "-o", trace.c_str(), program.c_str(), nullptr);
+    _exit(127);
+  }
+  Traced result;
+  int raw = 0;
+  waitpid(child, &raw, 0);
+  result.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+  result.output = dir.read("stdout.txt");
+  std::ifstream lines(trace);
+  bool own = false;
+  for (std::string line; std::getline(lines, line);) {
+    if (line.empty() || line.rfind("+++", 0) == 0 || line.rfind("---", 0) == 0) continue;
+    Call call = parse(line);
+    result.all.push_back(call);
+    // The program's first own call: is standard input the console?
+    if (call.name == "ioctl" && line.rfind("ioctl(0<", 0) == 0) own = true;
+    if (own) result.calls.push_back(call);
+  }
+  return result;
+}
+
+bool ends_with(const std::string& text, const std::string& tail) {
+  return text.size() >= tail.size() && text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
+}
+
+std::vector<Call> on_file(const Traced& traced, const std::string& name, const std::string& kind) {
+  std::vector<Call> calls;
+  for (const Call& call : traced.calls) {
+    if (call.name == kind && ends_with(call.file, "/" + name)) calls.push_back(call);
+  }
+  return calls;
+}
+
+class SystemCalls : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!strace_installed()) {
+      if (std::getenv("CI") != nullptr) FAIL() << "strace is needed (.ci/run installs it)";
+      GTEST_SKIP() << "strace is not installed";
+    }
+    dir_.write("VARNOK10.CFG", kConfiguration);
+    ASSERT_EQ(mkdir(dir_.at("out").c_str(), 0755), 0);
+  }
+  TempDir dir_;
+};
+
+TEST_F(SystemCalls, ASmallRunReadsAndWritesWholeBlocksOnly) {
+  dir_.write("WINNERS.ZRV", winners(10));
+  ASSERT_LT(winners(10).size(), kBlock);
+  Traced run = traced_run(dir_);
+  ASSERT_EQ(run.status, 0);
+  ASSERT_FALSE(run.calls.empty()) << "no trace";
+
+  // The configuration: four lines inside the first block; no end test.
+  std::vector<Call> reads = on_file(run, "VARNOK10.CFG", "read");
+  ASSERT_EQ(reads.size(), 1u);
+  EXPECT_EQ(reads[0].size, static_cast<long long>(kBlock));
+  EXPECT_EQ(reads[0].returned(), static_cast<long long>(kConfiguration.size()));
+
+  // The winners: one read with the data, one that finds nothing.
+  reads = on_file(run, "WINNERS.ZRV", "read");
+  ASSERT_EQ(reads.size(), 2u);
+  EXPECT_EQ(reads[0].size, static_cast<long long>(kBlock));
+  EXPECT_EQ(reads[0].returned(), static_cast<long long>(winners(10).size()));
+  EXPECT_EQ(reads[1].returned(), 0);
+
+  // The bulletin: one cut to zero length before the first write, then full
+  // blocks and the rest; floor((n - 1) / 512) + 1 writes for n bytes.
+  long long n = static_cast<long long>(dir_.read(kBulletin).size());
+  ASSERT_GT(n, 2);
+  std::vector<Call> writes = on_file(run, "VARNOK10.ANS", "write");
+  ASSERT_EQ(writes.size(), static_cast<std::size_t>((n - 1) / 512 + 1));
+  for (std::size_t i = 0; i + 1 < writes.size(); ++i) {
+    EXPECT_EQ(writes[i].size, 512) << "write " << i + 1;
+    EXPECT_EQ(writes[i].returned(), 512) << "write " << i + 1;
+  }
+  EXPECT_EQ(writes.back().size, n - static_cast<long long>(512 * (writes.size() - 1)));
+  EXPECT_EQ(on_file(run, "VARNOK10.ANS", "ftruncate").size(), 1u);
+  EXPECT_TRUE(on_file(run, "VARNOK10.ANS", "read").empty());
+  bool cut_seen = false;
+  for (const Call& call : run.calls) {
+    if (!ends_with(call.file, "/VARNOK10.ANS")) continue;
+    if (call.name == "ftruncate") cut_seen = true;
+    if (call.name == "write") {
+      EXPECT_TRUE(cut_seen) << "a write before the cut";
+    }
+  }
+
+  // The console: the completion line in one write.
+  EXPECT_EQ(run.output, "That's All - folks!\r\n");
+  EXPECT_EQ(on_file(run, "stdout.txt", "write").size(), 1u);
+
+  // Nothing is ever written to the input files.
+  EXPECT_TRUE(on_file(run, "VARNOK10.CFG", "write").empty());
+  EXPECT_TRUE(on_file(run, "WINNERS.ZRV", "write").empty());
+  EXPECT_TRUE(on_file(run, "WINNERS.ZRV", "ftruncate").empty());
+}
+
+TEST_F(SystemCalls, TheWholeRunMakesOnlyTheListedCalls) {
+  if (!statically_linked(proc::binary())) {
+    GTEST_SKIP() << "counted for the statically linked release program only";
+  }
+  dir_.write("WINNERS.ZRV", winners(10));
+  // As on a board: the bulletin of the last run is there.  (A first run
+  // also looks for the file under other letter cases and creates it.)
+  dir_.write(kBulletin, "the bulletin of the last run");
+  Traced run = traced_run(dir_);
+  ASSERT_EQ(run.status, 0);
+  long long n = static_cast<long long>(dir_.read(kBulletin).size());
+  std::map<std::string, int> kinds;
+  for (const Call& call : run.calls) ++kinds[call.name];
+  // Each is explained in bench/README.md.
+  std::map<std::string, int> expected = {
+      {"ioctl", 2},        // are standard input and output the console?
+      {"rt_sigaction", 1}, // a vanished reader of standard output is harmless
+      {"openat", 4},       // the terminal to clear, the two input files, the bulletin
+      {"newfstatat", 4},   // the bulletin is there?; device tests of the three handles
+      {"fcntl", 3},        // the lock test of each file
+      {"flock", 6},        // the flock probe of each file, taken and given back
+      {"read", 3},         // the blocks of the input files and their end
+      {"ftruncate", 1},    // the bulletin's old content goes at the first flush
+      {"write", static_cast<int>((n - 1) / 512 + 1) + 1},  // the blocks, the line
+      {"close", 3},        // each file
+      {"exit_group", 1},
+  };
+  EXPECT_EQ(kinds, expected);
+  // Before them, the C library's own start-up: no file is opened there.
+  for (const Call& call : run.all) {
+    if (call.name == "ioctl") break;
+    EXPECT_NE(call.name, "openat");
+    EXPECT_NE(call.name, "read");
+  }
+}
+
+TEST_F(SystemCalls, AWinnersFileOfAnySizeCostsAThousandLines) {
+  // 3000 records, far more than the 1000 lines that are kept.
+  std::string file = winners(3000);
+  dir_.write("WINNERS.ZRV", file);
+  Traced run = traced_run(dir_);
+  ASSERT_EQ(run.status, 0);
+  // The offset just behind the CR LF of line 1000.
+  std::size_t at = 0;
+  for (int line = 0; line < 1000; ++line) at = file.find("\r\n", at) + 2;
+  std::size_t blocks = (at + kBlock - 1) / kBlock;
+  std::vector<Call> reads = on_file(run, "WINNERS.ZRV", "read");
+  EXPECT_EQ(reads.size(), blocks);
+  for (const Call& call : reads) {
+    EXPECT_EQ(call.size, static_cast<long long>(kBlock));
+    EXPECT_EQ(call.returned(), static_cast<long long>(kBlock));
+  }
+}
+
+}  // namespace
