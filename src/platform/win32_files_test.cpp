@@ -1,0 +1,267 @@
+// The Windows layer's files: real files in a scratch directory, and the Win32
+// error codes through the failure classification.
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+#include "platform/platform.h"
+#include "run/failure_classification.h"
+#include "support/fault_win32.h"
+#include "support/scratch_dir.h"
+
+namespace {
+
+using platform::Failure;
+
+class Win32FilesTest : public ::testing::Test {
+ protected:
+  void SetUp() override { fault::reset(); }
+
+  // The name of `file` in the scratch directory, from its drive's root.
+  platform::DosName name_of(const std::string& file) const {
+    std::string full = dir_.path() + "\\" + file;
+    platform::DosName name;
+    name.drive = full[0];
+    name.from_root = true;
+    std::string rest = full.substr(2);
+    name.length = static_cast<std::uint16_t>(rest.size());
+    std::memcpy(name.path, rest.c_str(), rest.size() + 1);
+    return name;
+  }
+
+  scratch::Dir dir_;
+};
+
+platform::DosName device(const char* text) {
+  platform::DosName name;
+  name.length = static_cast<std::uint16_t>(std::strlen(text));
+  std::memcpy(name.path, text, name.length + 1);
+  return name;
+}
+
+TEST_F(Win32FilesTest, ReadsAFileInBlocks) {
+  dir_.write("IN.TXT", std::string(700, 'a'));
+  platform::Handle handle;
+  bool character_device = true;
+  ASSERT_EQ(platform::open_for_reading(name_of("in.txt"), &handle, &character_device),
+            Failure::none);
+  EXPECT_FALSE(character_device);
+  char buffer[512];
+  std::size_t got = 0;
+  EXPECT_EQ(platform::read_block(handle, buffer, 512, &got), Failure::none);
+  EXPECT_EQ(got, 512u);
+  EXPECT_EQ(platform::read_block(handle, buffer, 512, &got), Failure::none);
+  EXPECT_EQ(got, 188u);
+  EXPECT_EQ(platform::read_block(handle, buffer, 512, &got), Failure::none);
+  EXPECT_EQ(got, 0u);
+  EXPECT_EQ(platform::close_file(handle), Failure::none);
+}
+
+TEST_F(Win32FilesTest, RefusedOpensOfRealFiles) {
+  dir_.write("RO.TXT", "old");
+  ASSERT_TRUE(SetFileAttributesA((dir_.path() + "\\RO.TXT").c_str(), FILE_ATTRIBUTE_READONLY));
+  dir_.make_dir("SUB");
+  dir_.write("HELD.TXT", "held");
+  HANDLE held = CreateFileA((dir_.path() + "\\HELD.TXT").c_str(), GENERIC_READ, 0, nullptr,
+                            OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  ASSERT_NE(held, INVALID_HANDLE_VALUE);
+  struct Case {
+    const char* file;
+    bool writing;
+    Failure failure;
+  };
+  const Case kCases[] = {
+      {"MISSING.TXT", false, Failure::file_not_found},
+      {"MISSING.TXT", true, Failure::file_not_found},
+      {"NOWHERE\\X.TXT", false, Failure::path_not_found},
+      {"NOWHERE\\X.TXT", true, Failure::path_not_found},
+      {"RO.TXT", true, Failure::access_denied},
+      {"SUB", false, Failure::access_denied},
+      {"SUB", true, Failure::access_denied},
+      {"HELD.TXT", false, Failure::sharing_violation},
+      {"HELD.TXT", true, Failure::sharing_violation},
+  };
+  for (const Case& c : kCases) {
+    platform::Handle handle = 0;
+    bool character_device;
+    Failure failure = c.writing
+                          ? platform::open_for_writing(name_of(c.file), &handle)
+                          : platform::open_for_reading(name_of(c.file), &handle, &character_device);
+    EXPECT_EQ(failure, c.failure) << c.file << " writing " << c.writing;
+    if (failure == Failure::none) platform::close_file(handle);
+  }
+  CloseHandle(held);
+}
+
+TEST_F(Win32FilesTest, CreateWriteAndCut) {
+  ASSERT_EQ(platform::create_file(name_of("New.Txt")), Failure::none);
+  DWORD attributes = GetFileAttributesA((dir_.path() + "\\New.Txt").c_str());
+  ASSERT_NE(attributes, INVALID_FILE_ATTRIBUTES);
+  EXPECT_FALSE(attributes & FILE_ATTRIBUTE_READONLY);
+  platform::Handle handle;
+  ASSERT_EQ(platform::open_for_writing(name_of("NEW.TXT"), &handle), Failure::none);
+  EXPECT_FALSE(platform::is_character_device(handle));
+  std::size_t stored = 0;
+  EXPECT_EQ(platform::write_block(handle, "hello", 5, &stored), Failure::none);
+  EXPECT_EQ(stored, 5u);
+  EXPECT_EQ(platform::close_file(handle), Failure::none);
+  // An existing file keeps its content until it is cut.
+  ASSERT_EQ(platform::open_for_writing(name_of("new.txt"), &handle), Failure::none);
+  EXPECT_EQ(platform::truncate_file(handle), Failure::none);
+  EXPECT_EQ(platform::write_block(handle, "ab", 2, &stored), Failure::none);
+  EXPECT_EQ(platform::close_file(handle), Failure::none);
+  WIN32_FILE_ATTRIBUTE_DATA data;
+  ASSERT_TRUE(GetFileAttributesExA((dir_.path() + "\\New.Txt").c_str(), GetFileExInfoStandard,
+                                   &data));
+  EXPECT_EQ(data.nFileSizeLow, 2u);
+}
+
+TEST_F(Win32FilesTest, TheNullDeviceIsACharacterDevice) {
+  for (const char* text : {"NUL", "nul", "\\NUL"}) {
+    platform::DosName name = device(text);
+    name.from_root = text[0] == '\\';
+    platform::Handle handle;
+    ASSERT_EQ(platform::open_for_writing(name, &handle), Failure::none) << text;
+    EXPECT_TRUE(platform::is_character_device(handle)) << text;
+    EXPECT_EQ(platform::set_raw_mode(handle), Failure::none) << text;
+    std::size_t stored = 0;
+    EXPECT_EQ(platform::write_block(handle, "x", 1, &stored), Failure::none) << text;
+    EXPECT_EQ(stored, 1u) << text;
+    EXPECT_EQ(platform::close_file(handle), Failure::none) << text;
+  }
+}
+
+// The Win32 error codes, each as the host reports it on the operation, and the
+// error number the run then reports.
+TEST_F(Win32FilesTest, Win32ErrorsGiveTheirErrorNumbers) {
+  dir_.write("F.TXT", "data");
+  enum class Step { open_read, open_write, create, read, write, close };
+  struct Case {
+    Step step;
+    DWORD error;
+    int number;
+  };
+  const Case kCases[] = {
+      {Step::open_read, ERROR_FILE_NOT_FOUND, 53},
+      {Step::open_read, ERROR_PATH_NOT_FOUND, 76},
+      {Step::open_write, ERROR_PATH_NOT_FOUND, 76},
+      {Step::open_read, ERROR_SHARING_VIOLATION, 70},
+      {Step::open_write, ERROR_SHARING_VIOLATION, 70},
+      {Step::open_read, ERROR_LOCK_VIOLATION, 70},
+      {Step::read, ERROR_LOCK_VIOLATION, 70},
+      {Step::open_write, ERROR_WRITE_PROTECT, 70},
+      {Step::write, ERROR_WRITE_PROTECT, 70},
+      {Step::open_read, ERROR_ACCESS_DENIED, 75},
+      {Step::open_write, ERROR_ACCESS_DENIED, 75},
+      {Step::create, ERROR_ACCESS_DENIED, 75},
+      {Step::open_read, ERROR_NOT_READY, 71},
+      {Step::read, ERROR_NOT_READY, 71},
+      {Step::open_read, ERROR_UNRECOGNIZED_MEDIA, 72},
+      {Step::open_read, ERROR_BAD_UNIT, 68},
+      {Step::open_write, ERROR_INVALID_DRIVE, 68},
+      {Step::write, ERROR_HANDLE_DISK_FULL, 61},
+      {Step::write, ERROR_DISK_FULL, 61},
+      {Step::open_write, ERROR_TOO_MANY_OPEN_FILES, 67},
+      {Step::open_read, ERROR_TOO_MANY_OPEN_FILES, 53},
+      {Step::create, ERROR_CANNOT_MAKE, 67},
+      {Step::create, ERROR_FILE_NOT_FOUND, 53},
+      {Step::write, ERROR_OUT_OF_PAPER, 27},
+      {Step::write, ERROR_WRITE_FAULT, 25},
+      {Step::read, ERROR_READ_FAULT, 57},
+      {Step::read, ERROR_CRC, 57},
+      {Step::read, ERROR_GEN_FAILURE, 57},
+      {Step::read, ERROR_INVALID_HANDLE, 75},  // any other failure on a disk file
+      {Step::close, ERROR_INVALID_HANDLE, 75},
+      {Step::open_read, ERROR_INVALID_NAME, 53},
+      {Step::open_write, ERROR_INVALID_NAME, 67},
+  };
+  for (const Case& c : kCases) {
+    fault::reset();
+    platform::Handle handle = 0;
+    bool character_device = false;
+    Failure failure = Failure::none;
+    FileOperation operation = FileOperation::read;
+    char buffer[16];
+    std::size_t count = 0;
+    switch (c.step) {
+      case Step::open_read:
+        operation = FileOperation::open_for_reading;
+        fault::fail_with_win32_error(fault::Op::open, 1, c.error);
+        failure = platform::open_for_reading(name_of("F.TXT"), &handle, &character_device);
+        break;
+      case Step::open_write:
+        operation = FileOperation::open_for_writing;
+        fault::fail_with_win32_error(fault::Op::open, 1, c.error);
+        failure = platform::open_for_writing(name_of("F.TXT"), &handle);
+        break;
+      case Step::create:
+        operation = FileOperation::create;
+        fault::fail_with_win32_error(fault::Op::open, 1, c.error);
+        failure = platform::create_file(name_of("NEW.TXT"));
+        break;
+      case Step::read:
+      case Step::close:
+        ASSERT_EQ(platform::open_for_reading(name_of("F.TXT"), &handle, &character_device),
+                  Failure::none);
+        if (c.step == Step::read) {
+          fault::fail_with_win32_error(fault::Op::read, 1, c.error);
+          failure = platform::read_block(handle, buffer, sizeof buffer, &count);
+          platform::close_file(handle);
+        } else {
+          operation = FileOperation::close;
+          fault::fail_with_win32_error(fault::Op::close, 1, c.error);
+          failure = platform::close_file(handle);
+        }
+        break;
+      case Step::write:
+        operation = FileOperation::write;
+        ASSERT_EQ(platform::open_for_writing(name_of("F.TXT"), &handle), Failure::none);
+        fault::fail_with_win32_error(fault::Op::write, 1, c.error);
+        failure = platform::write_block(handle, "x", 1, &count);
+        platform::close_file(handle);
+        break;
+    }
+    EXPECT_NE(failure, Failure::none) << c.error;
+    EXPECT_EQ(error_number_for(operation, failure, character_device), c.number) << c.error;
+  }
+}
+
+TEST_F(Win32FilesTest, NotReadyOnADeviceIs24) {
+  fault::fail_with_win32_error(fault::Op::write, 1, ERROR_NOT_READY);
+  platform::Handle handle;
+  platform::DosName name = device("NUL");
+  ASSERT_EQ(platform::open_for_writing(name, &handle), Failure::none);
+  bool character_device = platform::is_character_device(handle);
+  std::size_t stored;
+  Failure failure = platform::write_block(handle, "x", 1, &stored);
+  platform::close_file(handle);
+  EXPECT_TRUE(character_device);
+  EXPECT_EQ(error_number_for(FileOperation::write, failure, character_device), 24);
+}
+
+TEST_F(Win32FilesTest, TheTestsErrnoValuesMeanTheSameOnWindows) {
+  dir_.write("F.TXT", "data");
+  struct Case {
+    int error;
+    Failure failure;
+  };
+  const Case kCases[] = {
+      {ENOENT, Failure::file_not_found}, {ENOTDIR, Failure::path_not_found},
+      {EACCES, Failure::access_denied},  {EAGAIN, Failure::sharing_violation},
+      {EROFS, Failure::write_protected}, {EMFILE, Failure::too_many_open},
+      {ENXIO, Failure::no_such_unit},    {EIO, Failure::device_fault},
+  };
+  for (const Case& c : kCases) {
+    fault::reset();
+    fault::fail(fault::Op::open, 1, c.error);
+    platform::Handle handle;
+    bool character_device;
+    EXPECT_EQ(platform::open_for_reading(name_of("F.TXT"), &handle, &character_device), c.failure)
+        << c.error;
+  }
+}
+
+}  // namespace
