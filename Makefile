@@ -2,7 +2,7 @@
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 BUILD = build
 
-.PHONY: all release debug asan test test-release test-asan demo bench clean
+.PHONY: all release debug asan test test-release test-asan demo docs package fuzz bench clean
 
 all: release
 
@@ -26,9 +26,27 @@ windows:
 test-windows: windows
 	tools/wine-session ctest --preset windows -j $(JOBS)
 
+# Run varnok10 on examples/ and show the bulletin it writes to
+# examples/out/VARNOK10.ANS (as UTF-8, on a terminal of 80 columns or more).
 demo: release
 	mkdir -p examples/out
 	cd examples && ../$(BUILD)/release/varnok10
+	@examples/show_bulletin.sh examples/out/VARNOK10.ANS
+
+# The picture of the example's bulletin in the README, made with ansilove.
+docs: release
+	mkdir -p examples/out docs
+	cd examples && ../$(BUILD)/release/varnok10 >/dev/null
+	ansilove -q -o docs/bulletin.png examples/out/VARNOK10.ANS
+
+# The Debian package, in build/release/ (varnok10_VERSION_ARCH.deb).
+package: release
+	cd $(BUILD)/release && cpack -G DEB
+
+# libFuzzer targets built with clang (build/fuzz), each run for FUZZ_SECONDS.
+FUZZ_SECONDS ?= 60
+fuzz:
+	fuzz/run_fuzzers.sh $(BUILD)/fuzz $(FUZZ_SECONDS)
 
 # varnok10 against a minimal static C program; see bench/README.md.
 bench: release
