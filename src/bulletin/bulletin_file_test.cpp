@@ -215,6 +215,7 @@ TEST_F(BulletinFileTest, FailuresWhileWritingADiskFile) {
       {"second write, refused otherwise", Op::write, 2, EBADF, 75, 512, 2},
       {"second write, access", Op::write, 2, EACCES, 75, 512, 2},
       {"second write, read-only medium", Op::write, 2, EROFS, 70, 512, 2},
+      {"second write, no medium", Op::write, 2, ENOMEDIUM, 71, 512, 2},
       {"first write stores nothing", Op::count_, 1, 0, 61, 0, 1},
       {"second write stores 100 bytes", Op::count_, 2, 100, 61, 612, 2},
       {"last write stores 477 of 478", Op::count_, 3, 477, 61, 1024 + 477, 3},
@@ -304,6 +305,7 @@ TEST_F(BulletinFileTest, HostFailuresOfTheOpen) {
       {"no such device type", "old", Op::open, 1, ENODEV, 68, false},
       {"I/O error", "old", Op::open, 1, EIO, 57, false},
       {"no medium", "old", Op::open, 1, ENOMEDIUM, 71, false},
+      {"medium not recognised", "old", Op::open, 1, EMEDIUMTYPE, 72, false},
       {"other", "old", Op::open, 1, EINVAL, 67, false},
       {"the status", "old", Op::stat, 1, EACCES, 75, false},
       // Creating a missing file.
@@ -546,6 +548,7 @@ TEST_F(TerminalFileTest, Failures) {
       {"third byte, I/O error", Op::write, 3, EIO, 57, "ab"},
       {"third byte, no room", Op::write, 3, ENOSPC, 57, "ab"},
       {"third byte, refused", Op::write, 3, EBADF, 57, "ab"},
+      {"third byte, not ready", Op::write, 3, ENOMEDIUM, 24, "ab"},
       {"third byte taken short", Op::count_, 3, 0, 57, "ab"},
       {"close", Op::close, 1, EIO, 57, "abcd\r\n"},
   };
