@@ -29,6 +29,8 @@ export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 
 mkdir -p "$build/artifacts"
 status=0
+passed=0
+failed=0
 for target in "${targets[@]}"; do
   root=$(mktemp -d)
   mkdir -p "$root/corpus" "$root/artifacts" "$root/seeds"
@@ -41,12 +43,15 @@ for target in "${targets[@]}"; do
         >"$build/$target.log" 2>&1); then
     grep -E '^(stat::number_of_executed_units|stat::new_units_added)' "$build/$target.log" || true
     echo "   no crash, no broken property"
+    passed=$((passed + 1))
   else
     status=1
+    failed=$((failed + 1))
     grep -E 'PROPERTY BROKEN|ERROR: |SUMMARY' "$build/$target.log" | head -5 || true
     cp "$root"/artifacts/* "$build/artifacts/" 2>/dev/null || true
     echo "   FAILED: see $build/$target.log and $build/artifacts/"
   fi
   rm -rf "$root"
 done
+echo "fuzz: $passed passed, $failed failed"
 exit $status
