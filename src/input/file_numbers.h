@@ -41,14 +41,30 @@ struct FileRecord {
   // Writing: the buffer's size in use (512 for a disk file, 1 for a device).
   std::uint16_t capacity = 0;
   platform::Handle handle = 0;
-  std::uint8_t buffer[kFileBufferSize];
+  // A block, and behind it room for the reader's NUL behind the valid bytes,
+  // which ends its scan, and for the scan's 16-byte steps.
+  std::uint8_t buffer[kFileBufferSize + 16];
 };
 
+namespace file_table {
+// All zero at start: every number free.  Only the records that a run
+// touches cost memory.
+extern FileRecord records[kLastFileNumber];
+// The highest number whose record was ever handed out: close_all_files need
+// look no further.
+extern int highest_used;
+}  // namespace file_table
+
 // Whether `number` is a file number at all (1 to 255).
-bool is_file_number(int number);
+inline bool is_file_number(int number) {
+  return number >= kFirstFileNumber && number <= kLastFileNumber;
+}
 
 // The record of a file number from 1 to 255 (checked by the caller).
-FileRecord& file_record(int number);
+inline FileRecord& file_record(int number) {
+  if (number > file_table::highest_used) file_table::highest_used = number;
+  return file_table::records[number - kFirstFileNumber];
+}
 
 // Close every file that is still open, each in its ordinary way: a file open
 // for reading with the reader's close, a file open for writing with

@@ -87,6 +87,72 @@ TEST_F(TextReaderTest, CrAtTheEndOfABlockThenLfInTheNext) {
   close_read_file(1);
 }
 
+// The line rules one byte at a time, as plainly as they can be put: the
+// model the reader must agree with, whatever the block boundaries.
+std::vector<std::string> model_lines(const std::string& content) {
+  std::vector<std::string> lines;
+  std::size_t at = 0;
+  std::size_t end = content.find('\x1a');
+  if (end == std::string::npos) end = content.size();
+  while (at < end) {
+    std::string line;
+    bool after_lf = false;
+    while (at < end) {
+      char byte = content[at++];
+      if (byte == '\r' && !after_lf) {
+        if (at < end && content[at] == '\n') ++at;
+        break;
+      }
+      if (byte == '\0') {
+        after_lf = false;
+        continue;
+      }
+      line += byte;
+      after_lf = byte == '\n';
+    }
+    lines.push_back(line);
+  }
+  return lines;
+}
+
+TEST_F(TextReaderTest, AgreesWithTheLineRulesAcrossBlockBoundaries) {
+  const char kAlphabet[] = {'a', 'b', '\r', '\n', '\0', '\r', '\n', 'c'};
+  std::uint32_t seed = 12345;
+  auto next = [&seed] {
+    seed = seed * 1103515245u + 12345u;
+    return seed >> 16;
+  };
+  for (int round = 0; round < 300; ++round) {
+    std::size_t length = 500 + next() % 600;
+    std::string content;
+    for (std::size_t i = 0; i < length; ++i) {
+      // Mostly long runs of content, now and then a special byte.
+      content += next() % 4 == 0 ? kAlphabet[next() % 8] : static_cast<char>('d' + next() % 20);
+    }
+    if (round % 10 == 9) content[next() % length] = '\x1a';
+    fault::reset();
+    dir_.write("F.TXT", content);
+    open_for_reading(name_of("F.TXT"), 1);
+    EXPECT_EQ(read_all(1), model_lines(content)) << "round " << round;
+    close_read_file(1);
+  }
+}
+
+TEST_F(TextReaderTest, EveryLineEndAtEveryPlaceOfABlockBoundary) {
+  const std::string kEnds[] = {"\r\n", "\r", "\n\r", "\n\r\r", "\r\r\n", "\0\r\n", "\n\0\r",
+                               "\r\x1a", "\x1a"};
+  for (const std::string& line_end : kEnds) {
+    for (std::size_t before = 505; before <= 513; ++before) {
+      std::string content = std::string(before, 'p') + line_end + "next\r\n";
+      fault::reset();
+      dir_.write("F.TXT", content);
+      open_for_reading(name_of("F.TXT"), 1);
+      EXPECT_EQ(read_all(1), model_lines(content)) << before << " bytes before the line end";
+      close_read_file(1);
+    }
+  }
+}
+
 TEST_F(TextReaderTest, StatesOfAFileNumber) {
   dir_.write("F.TXT", "only\r\n");
   // Free: end test and read are 52, close does nothing.
