@@ -246,6 +246,20 @@ TEST_F(BulletinFileTest, FailuresWhileWritingADiskFile) {
   }
 }
 
+TEST_F(BulletinFileTest, AnInterruptedWriteOrCutIsMadeAgain) {
+  const std::string text = sample_text(1500);
+  for (Op op : {Op::write, Op::truncate}) {
+    fault::reset();
+    dir_.write("B.ANS", "old content");
+    fault::fail(op, 1, EINTR);
+    EXPECT_EQ(write_file("B.ANS", text), 0);
+    EXPECT_TRUE(fault::fired());
+    EXPECT_EQ(contents(at("B.ANS")), text + "\r\n");
+  }
+  EXPECT_EQ(fault::calls(Op::write), 3);
+  EXPECT_EQ(fault::calls(Op::truncate), 2);
+}
+
 // A failure between open and the first flush: the closing at the exit cuts
 // the file, so it is empty, not unchanged.
 TEST_F(BulletinFileTest, AFailureBeforeTheFirstFlushLeavesTheFileEmpty) {

@@ -128,7 +128,11 @@ Failure create_file(const DosName& name) {
 }
 
 Failure write_block(Handle handle, const void* bytes, std::size_t count, std::size_t* stored) {
-  ssize_t written = host::write(static_cast<int>(handle), bytes, count);
+  // An interrupted write stored nothing, so it is simply made again.
+  ssize_t written;
+  do {
+    written = host::write(static_cast<int>(handle), bytes, count);
+  } while (written < 0 && errno == EINTR);
   if (written < 0) {
     *stored = 0;
     return posix::failure_of(errno);
@@ -138,8 +142,11 @@ Failure write_block(Handle handle, const void* bytes, std::size_t count, std::si
 }
 
 Failure truncate_file(Handle handle) {
-  if (host::ftruncate(static_cast<int>(handle), 0) != 0) return posix::failure_of(errno);
-  return Failure::none;
+  int result;
+  do {
+    result = host::ftruncate(static_cast<int>(handle), 0);
+  } while (result != 0 && errno == EINTR);
+  return result == 0 ? Failure::none : posix::failure_of(errno);
 }
 
 bool is_character_device(Handle handle) {
