@@ -67,17 +67,24 @@ void flush(FileRecord& record, Where where) {
   fatal_error(error_number_for(FileOperation::write, failure, device), where);
 }
 
+// One byte into the buffer, flushing it first when it is full.  A character
+// device never gets 0x1A.
+void put_byte(FileRecord& record, std::uint8_t byte, Where where) {
+  if (record.character_device && byte == kEndOfData) return;
+  if (record.count == record.capacity) flush(record, where);
+  record.buffer[record.count++] = byte;
+}
+
+// Bytes into the buffer as put_byte puts them, a disk file's in runs.
 void put_bytes(FileRecord& record, const std::uint8_t* bytes, std::size_t count, Where where) {
+  if (record.character_device) {
+    for (std::size_t i = 0; i < count; ++i) put_byte(record, bytes[i], where);
+    return;
+  }
   while (count > 0) {
-    if (record.character_device && *bytes == kEndOfData) {
-      ++bytes;
-      --count;
-      continue;
-    }
     if (record.count == record.capacity) flush(record, where);
     std::size_t room = record.capacity - record.count;
     std::size_t taken = count < room ? count : room;
-    if (record.character_device) taken = 1;  // each byte on its own: 0x1A is looked at
     std::memcpy(record.buffer + record.count, bytes, taken);
     record.count = static_cast<std::uint16_t>(record.count + taken);
     bytes += taken;
