@@ -33,6 +33,7 @@ constexpr Row kRows[] = {
     {ERROR_BAD_UNIT, Failure::no_such_unit},
     {ERROR_DEV_NOT_EXIST, Failure::no_such_unit},
     {ERROR_DEVICE_REMOVED, Failure::no_such_unit},
+    {ERROR_INVALID_HANDLE, Failure::no_such_unit},  // CON without a console
     {ERROR_OUT_OF_PAPER, Failure::out_of_paper},
     {ERROR_WRITE_FAULT, Failure::write_fault},
     {ERROR_NOT_READY, Failure::not_ready},

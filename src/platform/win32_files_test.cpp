@@ -173,8 +173,9 @@ TEST_F(Win32FilesTest, Win32ErrorsGiveTheirErrorNumbers) {
       {Step::read, ERROR_READ_FAULT, 57},
       {Step::read, ERROR_CRC, 57},
       {Step::read, ERROR_GEN_FAILURE, 57},
-      {Step::read, ERROR_INVALID_HANDLE, 75},  // any other failure on a disk file
-      {Step::close, ERROR_INVALID_HANDLE, 75},
+      {Step::read, ERROR_INVALID_PARAMETER, 75},  // any other failure on a disk file
+      {Step::close, ERROR_INVALID_PARAMETER, 75},
+      {Step::open_write, ERROR_INVALID_HANDLE, 68},  // CON without a console
       {Step::open_read, ERROR_INVALID_NAME, 53},
       {Step::open_write, ERROR_INVALID_NAME, 67},
   };

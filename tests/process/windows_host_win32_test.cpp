@@ -127,6 +127,14 @@ TEST(WindowsHost, TheNullDeviceTakesTheBulletin) {
   }
 }
 
+TEST(WindowsHost, TheConsoleDeviceWithoutAConsoleIsNotAvailable) {
+  TempDir dir;
+  prepare(dir, "", "CON");
+  proc::Result result = proc::run({.directory = dir.path()});
+  EXPECT_EQ(result.status, 68);
+  EXPECT_TRUE(is_report(result.output, "Ger\x84t nicht verf\x81gbar")) << result.output;
+}
+
 TEST(WindowsHost, DriveLettersResolve) {
   TempDir dir;
   // The directory's full name begins with its drive, "C:\...".
