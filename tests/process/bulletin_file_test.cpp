@@ -285,6 +285,7 @@ TEST(RunFailures, OpeningTheBulletinFile) {
 // directory it may not create in.  A read-only file is refused to root too
 // (above).
 TEST(RunFailures, RefusedAccessIs75) {
+  if (::geteuid() != 0) GTEST_SKIP() << "needs root's files and an unprivileged user";
   TempDir dir;
   write_inputs(dir, "", "B.ANS");
   dir.write("B.ANS", kOld);  // root's, 0644: no writing for others
