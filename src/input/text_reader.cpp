@@ -204,6 +204,7 @@ void open_for_reading(const Text& name, int number, Where where) {
   record.truncation_pending = false;
   record.count = 0;
   record.position = 0;
+  record.buffer[0] = 0;  // the NUL behind the (no) valid bytes
   record.capacity = kFileBufferSize;
   record.handle = handle;
   record.mode = FileMode::reading;
@@ -261,9 +262,10 @@ Text read_any_line(FileRecord& record, Where where) {
 
 Text read_line(int number, Where where) {
   FileRecord& record = open_record(number, where);
-  if (!byte_ahead(record, where)) fatal_error(kInputPastEnd, where);
   // The usual line: content bytes and a CR, with the byte behind the CR, all
-  // in the buffer; it becomes a text straight from the buffer.
+  // in the buffer; it becomes a text straight from the buffer.  (With the
+  // buffer used up, the run ends at once at the NUL behind the valid bytes;
+  // with 0x1A next it ends there: either way it is no usual line.)
   const std::uint8_t* at = record.buffer + record.position;
   std::size_t run = content_run(at);
   std::size_t cr = record.position + run;
@@ -272,6 +274,7 @@ Text read_line(int number, Where where) {
     if (record.buffer[record.position] == kLf) ++record.position;
     return text_of({reinterpret_cast<const char*>(at), run}, where);
   }
+  if (!byte_ahead(record, where)) fatal_error(kInputPastEnd, where);
   return read_any_line(record, where);
 }
 

@@ -153,6 +153,25 @@ TEST_F(TextReaderTest, EveryLineEndAtEveryPlaceOfABlockBoundary) {
   }
 }
 
+// What a file left in the record's buffer never reaches the next file read
+// under the same number.
+TEST_F(TextReaderTest, ANewOpenStartsWithAnEmptyBuffer) {
+  dir_.write("FULL.TXT", std::string(600, 'x'));
+  dir_.write("EMPTY.TXT", "");
+  dir_.write("SHORT.TXT", "ab");
+  open_for_reading(name_of("FULL.TXT"), 1);
+  EXPECT_FALSE(at_end(1));  // the buffer now holds 512 bytes of x
+  close_read_file(1);
+  open_for_reading(name_of("SHORT.TXT"), 1);
+  EXPECT_EQ(read_line(1), "ab");
+  close_read_file(1);
+  open_for_reading(name_of("FULL.TXT"), 1);
+  EXPECT_FALSE(at_end(1));
+  close_read_file(1);
+  open_for_reading(name_of("EMPTY.TXT"), 1);
+  EXPECT_EQ(exit_status_of([] { read_line(1); }), 62);
+}
+
 TEST_F(TextReaderTest, StatesOfAFileNumber) {
   dir_.write("F.TXT", "only\r\n");
   // Free: end test and read are 52, close does nothing.
