@@ -166,6 +166,19 @@ TEST(BulletinFile, TheConsoleAsTheBulletinFile) {
   }
 }
 
+TEST(BulletinFile, TheConsoleWithStandardOutputRedirected) {
+  TempDir dir;
+  write_inputs(dir, "", "CON");
+  proc::Terminal terminal({.directory = dir.path(),
+                           .output = proc::Stdout::file,
+                           .output_file = dir.at("out.txt"),
+                           .environment = {"LC_ALL=C"}});
+  EXPECT_EQ(terminal.wait_exit(), 0);
+  EXPECT_NE(terminal.output().find(reference_bulletin()), std::string::npos)
+      << "the bulletin on the terminal";
+  EXPECT_EQ(dir.read("out.txt"), kCompletion) << "the completion line where output goes";
+}
+
 // Without a controlling terminal there is no console to write to; the other
 // device names name nothing on this host.
 TEST(BulletinFile, DeviceNamesWithoutADeviceAre68) {
