@@ -432,7 +432,7 @@ INSTANTIATE_TEST_SUITE_P(
                       Sweep{Op::read, EIO}, Sweep{Op::write, EIO}, Sweep{Op::write, ENOSPC},
                       Sweep{Op::truncate, EIO}, Sweep{Op::close, EIO}, Sweep{Op::stat, EACCES},
                       Sweep{Op::stat, EIO}, Sweep{Op::lock_test, EINVAL},
-                      Sweep{Op::dir, EIO}),
+                      Sweep{Op::dir, EIO}, Sweep{Op::terminal, EIO}),
     [](const ::testing::TestParamInfo<Sweep>& info) {
       std::string op;
       switch (info.param.op) {
@@ -445,6 +445,7 @@ INSTANTIATE_TEST_SUITE_P(
         case Op::stat: op = "stat"; break;
         case Op::lock_test: op = "lock_test"; break;
         case Op::dir: op = "dir"; break;
+        case Op::terminal: op = "terminal"; break;
         default: op = "other"; break;
       }
       return op + "_" + std::to_string(info.param.error);
