@@ -60,7 +60,9 @@ std::uint8_t* allocate(std::uint8_t** owner, std::size_t length) {
   std::size_t block = sizeof(Header) + round8(length);
   if (top + block > mark) {
     compact();
-    while (top + block > mark && mark < kArenaSize) mark *= 2;
+    // Keep at least half of the mark free after a compaction, so that a
+    // store full of live values is not walked again at every allocation.
+    while ((top + block) * 2 > mark && mark < kArenaSize) mark *= 2;
     if (mark > kArenaSize) mark = kArenaSize;
   }
   auto* header = reinterpret_cast<Header*>(arena + top);
