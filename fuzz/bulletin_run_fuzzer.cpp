@@ -230,8 +230,8 @@ void check_failed(const Outcome& outcome) {
 
 }  // namespace
 
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  isolated = fuzz::enter_scratch_root();
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
+  isolated = fuzz::enter_scratch_root(argc, argv);
   reference = bulletin_of(run("\r\n\r\nREF.ANS\r\n\r\n", ""));
   // The fields' places: names of seventeen 0x01 bytes mark them.
   std::string marked;

@@ -96,8 +96,8 @@ void check_open(std::string_view name) {
 
 }  // namespace
 
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  isolated = fuzz::enter_scratch_root();
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
+  isolated = fuzz::enter_scratch_root(argc, argv);
   // Something to find, in the wrong case too.
   ::mkdir("scratch/Sub", 0755);
   fuzz::write_file("scratch/Sub/Winners.Zrv", "1\r\nA\r\n", 6);

@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 namespace fuzz {
 namespace {
@@ -52,9 +53,29 @@ void bind_proc() {
   }
 }
 
+// The files named as arguments, read before the process leaves its
+// directory.
+struct InputFile {
+  int index;
+  std::string name;
+  std::string content;
+};
+
+std::vector<InputFile> input_files(int argc, char** argv) {
+  std::vector<InputFile> files;
+  for (int i = 1; i < argc; ++i) {
+    struct stat info;
+    if (argv[i][0] == '-' || ::stat(argv[i], &info) != 0 || !S_ISREG(info.st_mode)) continue;
+    std::string path = argv[i];
+    files.push_back({i, path.substr(path.find_last_of('/') + 1), read_file(path)});
+  }
+  return files;
+}
+
 }  // namespace
 
-bool enter_scratch_root() {
+bool enter_scratch_root(int* argc, char*** argv) {
+  std::vector<InputFile> inputs = input_files(*argc, *argv);
   std::string directory;
   if (const char* given = std::getenv("VARNOK10_FUZZ_ROOT"); given != nullptr && *given != '\0') {
     directory = given;
@@ -78,6 +99,12 @@ bool enter_scratch_root() {
     ::mknod("dev/null", S_IFCHR | 0666, makedev(1, 3));
   }
   ::mkdir("scratch", 0755);
+  if (!inputs.empty()) ::mkdir("inputs", 0755);
+  for (const InputFile& input : inputs) {
+    std::string path = "inputs/" + std::to_string(input.index) + "-" + input.name;
+    write_file(path, input.content.data(), input.content.size());
+    (*argv)[input.index] = ::strdup(path.c_str());
+  }
   std::fprintf(stderr, "scratch %s: %s\n", isolated ? "root" : "directory (no chroot)",
                directory.c_str());
   return isolated;

@@ -21,7 +21,9 @@ namespace fuzz {
 // Gives false when the host allows no chroot; the process then works in
 // that directory as its current directory, and targets must not let a
 // fuzzed path reach the host.
-bool enter_scratch_root();
+// Input files named on the command line (to run a crash again) are copied
+// into inputs/ first and their arguments changed to match.
+bool enter_scratch_root(int* argc, char*** argv);
 
 // Runs one input inside scratch/ (enter), then back to the root (leave), so
 // that libFuzzer's relative paths keep working.
