@@ -268,8 +268,10 @@ TEST_F(TextReaderTest, HostFailuresOfReadAndClose) {
       {fault::Op::read, EACCES, 75},       // refused on a disk file
       {fault::Op::read, EISDIR, 75},
       {fault::Op::read, EAGAIN, 70},       // a lock of another process
+#ifndef _WIN32  // errno values that only POSIX has
       {fault::Op::read, ENOMEDIUM, 71},    // the drive is not ready
       {fault::Op::read, EMEDIUMTYPE, 72},  // the medium is not recognised
+#endif
       {fault::Op::read, EBADF, 75},        // any other failure on a disk file
       {fault::Op::close, EIO, 57},
       {fault::Op::close, EBADF, 75},
@@ -290,6 +292,7 @@ TEST_F(TextReaderTest, HostFailuresOfReadAndClose) {
   }
 }
 
+#ifndef _WIN32  // Win32 calls are not interrupted
 TEST_F(TextReaderTest, AnInterruptedReadIsAskedAgain) {
   dir_.write("F.TXT", "a\r\n");
   open_for_reading(name_of("F.TXT"), 1);
@@ -297,6 +300,7 @@ TEST_F(TextReaderTest, AnInterruptedReadIsAskedAgain) {
   EXPECT_EQ(read_line(1), "a");
   close_read_file(1);
 }
+#endif
 
 // A failing close after a report does not report again.
 TEST_F(TextReaderTest, TheClosingAfterAReportReportsNothingMore) {

@@ -44,7 +44,8 @@ struct Translation {
   DWORD win32_error;
 };
 
-// errno values as the tests give them, and the Win32 codes of the same cause.
+// errno values as the tests give them, and Win32 codes that the Windows layer
+// takes for the same reason as the POSIX layer takes the errno value.
 constexpr Translation kTranslations[] = {
     {ENOENT, ERROR_FILE_NOT_FOUND},
     {ENOTDIR, ERROR_PATH_NOT_FOUND},
@@ -62,7 +63,7 @@ constexpr Translation kTranslations[] = {
     {ENXIO, ERROR_BAD_UNIT},
     {ENODEV, ERROR_BAD_UNIT},
     {EIO, ERROR_GEN_FAILURE},
-    {EBADF, ERROR_INVALID_HANDLE},
+    {EBADF, ERROR_INVALID_PARAMETER},  // any other failure
     {EPIPE, ERROR_NO_DATA},
     {EINVAL, ERROR_INVALID_PARAMETER},
     {ENOMEM, ERROR_NOT_ENOUGH_MEMORY},
