@@ -5,7 +5,7 @@
 # usage: bench/bench.sh [VARNOK10_BINARY]
 #   (make bench builds the release binary first and passes it)
 # environment:
-#   BENCH_RUNS   alternate runs per wall-time measurement (default 300)
+#   BENCH_RUNS   alternate runs per wall-time measurement (default 1000)
 #   BENCH_TMP    where the temporary directory goes (default: $TMPDIR or /tmp);
 #                it needs a little over 1 GiB free for the large winners file
 #   BENCH_NO_INSTALL=1  never call apt-get; missing tools are then reported
@@ -22,7 +22,7 @@ set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 root=$(dirname "$here")
 binary=$(realpath "${1:-$root/build/release/varnok10}")
-runs=${BENCH_RUNS:-300}
+runs=${BENCH_RUNS:-1000}
 tmp_base=${BENCH_TMP:-${TMPDIR:-/tmp}}
 
 die() { echo "bench: $*" >&2; exit 2; }

@@ -49,6 +49,16 @@ void compact() {
   top = to;
 }
 
+// Compacts, then raises the mark until `block` more bytes fit.  Out of line,
+// so that the usual allocation stays a few instructions long.
+[[gnu::noinline]] void make_room(std::size_t block) {
+  compact();
+  // Keep at least half of the mark free after a compaction, so that a
+  // store full of live values is not walked again at every allocation.
+  while ((top + block) * 2 > mark && mark < kArenaSize) mark *= 2;
+  if (mark > kArenaSize) mark = kArenaSize;
+}
+
 }  // namespace
 
 std::size_t live_total() { return live; }
@@ -58,13 +68,7 @@ std::uint8_t* allocate(std::uint8_t** owner, std::size_t length) {
   std::size_t charge = charge_for(length);
   if (length == 0 || charge > kCapacity - live) return nullptr;
   std::size_t block = sizeof(Header) + round8(length);
-  if (top + block > mark) {
-    compact();
-    // Keep at least half of the mark free after a compaction, so that a
-    // store full of live values is not walked again at every allocation.
-    while ((top + block) * 2 > mark && mark < kArenaSize) mark *= 2;
-    if (mark > kArenaSize) mark = kArenaSize;
-  }
+  if (top + block > mark) make_room(block);
   auto* header = reinterpret_cast<Header*>(arena + top);
   header->owner = owner;
   header->length = static_cast<std::uint32_t>(length);
