@@ -200,7 +200,7 @@ TEST_F(Win32FilesTest, Win32ErrorsGiveTheirErrorNumbers) {
         break;
       case Step::create:
         operation = FileOperation::create;
-        fault::fail_with_win32_error(fault::Op::open, 1, c.error);
+        fault::fail_with_win32_error(fault::Op::create, 1, c.error);
         failure = platform::create_file(name_of("NEW.TXT"));
         break;
       case Step::read:

@@ -169,7 +169,7 @@ using fault::Op;
 
 HANDLE create_file(const char* name, DWORD access, DWORD share, DWORD disposition,
                    DWORD attributes) {
-  if (fails(Op::open)) return INVALID_HANDLE_VALUE;
+  if (fails(disposition == OPEN_EXISTING ? Op::open : Op::create)) return INVALID_HANDLE_VALUE;
   // The tests have no console of their own to clear.
   if (lstrcmpiA(name, "CONOUT$") == 0 || lstrcmpiA(name, "CONIN$") == 0) {
     SetLastError(ERROR_INVALID_HANDLE);
