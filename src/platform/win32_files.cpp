@@ -9,11 +9,61 @@
 namespace platform {
 namespace win32 {
 
-void win32_name(const DosName& name, Win32Name* out) {
+namespace {
+
+struct ColonDevice {
+  char name[5];
+  const char* win32;  // nullptr: no such device here
+};
+
+constexpr ColonDevice kColonDevices[] = {
+    {"SCRN", "CON"},
+    {"CONS", "CON"},
+    {"COM1", "\\\\.\\COM1"},
+    {"COM2", "\\\\.\\COM2"},
+    {"LPT1", "\\\\.\\LPT1"},
+    {"LPT2", "\\\\.\\LPT2"},
+    {"LPT3", "\\\\.\\LPT3"},
+    {"KYBD", nullptr},
+    {"PIPE", nullptr},
+};
+
+char capital(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
+
+// The device of a name "XXXX:...", or nullptr when it is none of them.
+const ColonDevice* colon_device(const DosName& name) {
+  if (name.from_root || name.length < 5 || name.path[4] != ':') return nullptr;
+  for (const ColonDevice& device : kColonDevices) {
+    bool same = true;
+    for (int i = 0; i < 4; ++i) same = same && capital(name.path[i]) == device.name[i];
+    if (same) return &device;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+Failure win32_name(const DosName& name, Win32Name* out) {
+  if (const ColonDevice* device = colon_device(name)) {
+    if (device->win32 == nullptr) return Failure::no_such_unit;
+    std::strcpy(out->path, device->win32);
+    out->device = true;
+    return Failure::none;
+  }
   out->path[0] = name.drive;
   out->path[1] = ':';
   std::memcpy(out->path + 2, name.path, name.length);
   out->path[2 + name.length] = '\0';
+  return Failure::none;
+}
+
+Failure open_failure(const Win32Name& name) {
+  Failure failure = last_failure();
+  // A port that is not there is a unit that does not exist, not a file.
+  if (name.device && (failure == Failure::file_not_found || failure == Failure::path_not_found)) {
+    return Failure::no_such_unit;
+  }
+  return failure;
 }
 
 }  // namespace win32
@@ -34,10 +84,10 @@ bool drive_exists(char letter) {
 
 Failure open_for_reading(const DosName& name, Handle* handle, bool* character_device) {
   win32::Win32Name path;
-  win32::win32_name(name, &path);
+  if (Failure failure = win32::win32_name(name, &path); failure != Failure::none) return failure;
   HANDLE file = host::create_file(path.path, GENERIC_READ, win32::kFullSharing, OPEN_EXISTING,
                                   FILE_ATTRIBUTE_NORMAL);
-  if (file == INVALID_HANDLE_VALUE) return win32::last_failure();
+  if (file == INVALID_HANDLE_VALUE) return win32::open_failure(path);
   *handle = win32::handle_from(file);
   *character_device = host::get_file_type(file) == FILE_TYPE_CHAR;
   return Failure::none;

@@ -21,10 +21,18 @@ Failure last_failure();
 
 struct Win32Name {
   char path[kMaxNameLength + 4] = {};
+  bool device = false;  // a device name with its colon
 };
 
-// "X:" and the name as written.
-void win32_name(const DosName& name, Win32Name* out);
+// "X:" and the name as written.  A device name with its colon ("LPT1:",
+// "SCRN:", letters in either case, anything behind the colon ignored) names
+// the Win32 device instead: SCRN: and CONS: the console (CON), COM1:, COM2:,
+// LPT1: to LPT3: those ports; KYBD: and PIPE: have no Win32 device and give
+// Failure::no_such_unit.
+Failure win32_name(const DosName& name, Win32Name* out);
+
+// The reason a CreateFile of `name` failed (from GetLastError).
+Failure open_failure(const Win32Name& name);
 
 // Every file is opened without any sharing restriction.
 inline constexpr DWORD kFullSharing = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;

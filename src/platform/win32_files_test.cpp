@@ -134,6 +134,38 @@ TEST_F(Win32FilesTest, TheNullDeviceIsACharacterDevice) {
   }
 }
 
+TEST_F(Win32FilesTest, DeviceNamesWithTheirColon) {
+  struct Case {
+    const char* text;
+    Failure failure;
+  };
+  const Case kCases[] = {
+      {"KYBD:", Failure::no_such_unit},
+      {"pipe:", Failure::no_such_unit},
+      {"Kybd:anything", Failure::no_such_unit},
+      // The console device, and this test has no console.
+      {"SCRN:", Failure::no_such_unit},
+      {"cons:", Failure::no_such_unit},
+  };
+  for (const Case& c : kCases) {
+    platform::Handle handle = 0;
+    bool character_device;
+    EXPECT_EQ(platform::open_for_writing(device(c.text), &handle), c.failure) << c.text;
+    EXPECT_EQ(platform::create_file(device(c.text)), c.failure) << c.text;
+    EXPECT_EQ(platform::open_for_reading(device(c.text), &handle, &character_device), c.failure)
+        << c.text;
+  }
+  // Asked for nothing when the device does not exist here.
+  fault::reset();
+  platform::Handle handle;
+  platform::open_for_writing(device("KYBD:"), &handle);
+  EXPECT_EQ(fault::calls(fault::Op::open), 0);
+  // A name that only looks alike is a file name.
+  dir_.write("KYBDX", "x");
+  EXPECT_EQ(platform::open_for_writing(name_of("KYBDX"), &handle), Failure::none);
+  platform::close_file(handle);
+}
+
 // The Win32 error codes, each as the host reports it on the operation, and the
 // error number the run then reports.
 TEST_F(Win32FilesTest, Win32ErrorsGiveTheirErrorNumbers) {

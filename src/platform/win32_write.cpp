@@ -25,24 +25,24 @@ void restore_raw_mode(HANDLE handle) {
 
 Failure open_for_writing(const DosName& name, Handle* handle) {
   win32::Win32Name path;
-  win32::win32_name(name, &path);
+  if (Failure failure = win32::win32_name(name, &path); failure != Failure::none) return failure;
   HANDLE file = host::create_file(path.path, GENERIC_WRITE, win32::kFullSharing, OPEN_EXISTING,
                                   FILE_ATTRIBUTE_NORMAL);
-  if (file == INVALID_HANDLE_VALUE) return win32::last_failure();
+  if (file == INVALID_HANDLE_VALUE) return win32::open_failure(path);
   *handle = win32::handle_from(file);
   return Failure::none;
 }
 
 Failure create_file(const DosName& name) {
   win32::Win32Name path;
-  win32::win32_name(name, &path);
+  if (Failure failure = win32::win32_name(name, &path); failure != Failure::none) return failure;
   HANDLE file = host::create_file(path.path, GENERIC_WRITE, win32::kFullSharing, CREATE_NEW,
                                   FILE_ATTRIBUTE_NORMAL);
   if (file == INVALID_HANDLE_VALUE) {
     DWORD error = GetLastError();
     // Made by someone else in the meantime: the open that follows finds it.
     if (error == ERROR_FILE_EXISTS || error == ERROR_ALREADY_EXISTS) return Failure::none;
-    return win32::failure_of(error);
+    return win32::open_failure(path);
   }
   if (!host::close_handle(file)) return win32::last_failure();
   return Failure::none;

@@ -127,12 +127,15 @@ TEST(WindowsHost, TheNullDeviceTakesTheBulletin) {
   }
 }
 
-TEST(WindowsHost, TheConsoleDeviceWithoutAConsoleIsNotAvailable) {
-  TempDir dir;
-  prepare(dir, "", "CON");
-  proc::Result result = proc::run({.directory = dir.path()});
-  EXPECT_EQ(result.status, 68);
-  EXPECT_TRUE(is_report(result.output, "Ger\x84t nicht verf\x81gbar")) << result.output;
+// The program runs without a console here, as in a scheduled event.
+TEST(WindowsHost, DevicesThatAreNotThereAreNotAvailable) {
+  for (const char* name : {"CON", "SCRN:", "CONS:", "KYBD:", "PIPE:", "kybd:x"}) {
+    TempDir dir;
+    prepare(dir, "", name);
+    proc::Result result = proc::run({.directory = dir.path()});
+    EXPECT_EQ(result.status, 68) << name;
+    EXPECT_TRUE(is_report(result.output, "Ger\x84t nicht verf\x81gbar")) << name << result.output;
+  }
 }
 
 TEST(WindowsHost, DriveLettersResolve) {
