@@ -7,7 +7,7 @@
 set -euo pipefail
 
 here=$(cd "$(dirname "$0")" && pwd)
-build=$1
+build=$(mkdir -p "$1" && cd "$1" && pwd)
 seconds=$2
 shift 2
 targets=("$@")
