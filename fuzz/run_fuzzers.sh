@@ -40,7 +40,7 @@ for target in "${targets[@]}"; do
   if (cd "$root" && VARNOK10_FUZZ_ROOT=$root "$build/${target}_fuzzer" \
         -max_total_time="$seconds" -max_len=8192 -timeout=10 -rss_limit_mb=2048 \
         -print_final_stats=1 -artifact_prefix=artifacts/ corpus seeds \
-        >"$build/$target.log" 2>&1); then
+        <"/dev/null" >"$build/$target.log" 2>&1); then
     grep -E '^(stat::number_of_executed_units|stat::new_units_added)' "$build/$target.log" || true
     echo "   no crash, no broken property"
     passed=$((passed + 1))

@@ -52,6 +52,10 @@ fi
 dpkg-deb -x "$deb" "$work/unpacked"
 cmp -s "$work/unpacked/usr/share/man/man1/varnok10.1" "$source/docs/varnok10.1" ||
   fail "the packaged man page differs from docs/varnok10.1"
+if command -v groff >/dev/null; then
+  warnings=$(groff -man -ww -z "$work/unpacked/usr/share/man/man1/varnok10.1" 2>&1)
+  [ -z "$warnings" ] || fail "the man page gives groff warnings:"$'\n'"$warnings"
+fi
 if command -v man >/dev/null; then
   MANWIDTH=80 man -l "$work/unpacked/usr/share/man/man1/varnok10.1" 2>&1 | grep -q 'EXIT STATUS' ||
     fail "the packaged man page does not format"
