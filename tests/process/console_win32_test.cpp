@@ -1,0 +1,115 @@
+// The program in a Windows console: the screen buffer cleared through the
+// console, the completion line and the report on it, the key prompt, the
+// code page given back.
+#include <gtest/gtest.h>
+
+#include <regex>
+#include <string>
+
+#include "process/console_win32.h"
+#include "process/process.h"
+
+namespace {
+
+using proc::Console;
+using proc::Screen;
+using proc::TempDir;
+
+constexpr unsigned kPlain = 0x07;  // light grey on black
+
+void write_inputs(const TempDir& dir) {
+  dir.write("VARNOK10.CFG", "Box\r\n\r\nBULLETIN.ANS\r\n\r\n");
+  dir.write("WINNERS.ZRV", "100\r\nAnna\r\n");
+}
+
+std::string row(const std::string& text) { return text + std::string(80 - text.size(), ' '); }
+
+// Every row of the screen from `first` on is empty, light grey on black.
+void expect_blank_from(const Screen& screen, std::size_t first) {
+  for (std::size_t i = first; i < screen.rows.size(); ++i) {
+    EXPECT_EQ(screen.rows[i], row("")) << "row " << i;
+    EXPECT_EQ(screen.row_attributes[i], kPlain) << "row " << i;
+  }
+}
+
+bool is_report_row(const std::string& text, const std::string& message) {
+  return std::regex_match(
+      text, std::regex(message + " in Modul PLONIX   an Adresse [0-9A-F]{4}:[0-9A-F]{4} *"));
+}
+
+TEST(WindowsConsole, ACompleteRunLeavesOnlyTheCompletionLine) {
+  TempDir dir;
+  write_inputs(dir);
+  Console console({.directory = dir.path()});
+  Screen screen = console.wait_exit();
+  EXPECT_EQ(screen.status, 0);
+  ASSERT_EQ(screen.rows.size(), 25u);
+  EXPECT_EQ(screen.rows[0], row("That's All - folks!"));
+  EXPECT_EQ(screen.row_attributes[0], kPlain);
+  expect_blank_from(screen, 1);
+  EXPECT_EQ(screen.cursor_row, 1);
+  EXPECT_EQ(screen.cursor_column, 0);
+  // The console has its code page back.
+  EXPECT_EQ(screen.code_page, 850u);
+  EXPECT_NE(dir.read("BULLETIN.ANS").size(), 0u);
+}
+
+TEST(WindowsConsole, AReportThenThePromptThenAKeyEndsTheRun) {
+  TempDir dir;
+  Console console({.directory = dir.path()});
+  ASSERT_TRUE(console.wait_for("Beliebige Taste zum Fortsetzen")) << console.rendering();
+  EXPECT_TRUE(console.still_running_after(1.0)) << "the prompt waits for a key";
+  console.type("k");
+  Screen screen = console.wait_exit();
+  EXPECT_EQ(screen.status, 53);
+  ASSERT_EQ(screen.rows.size(), 25u);
+  EXPECT_EQ(screen.rows[0], row(""));
+  EXPECT_TRUE(is_report_row(screen.rows[1], "Datei nicht gefunden")) << screen.rows[1];
+  EXPECT_EQ(screen.rows[2], row(""));
+  // The code page 437 byte of the u umlaut is the same in code page 850.
+  EXPECT_EQ(screen.rows[3], row("Beliebige Taste zum Fortsetzen dr\x81" "cken"));
+  expect_blank_from(screen, 4);
+  EXPECT_EQ(screen.cursor_row, 4);
+  EXPECT_EQ(screen.cursor_column, 0);
+  EXPECT_EQ(screen.code_page, 850u);
+}
+
+TEST(WindowsConsole, KeysTypedBeforeThePromptDoNotEndTheWait) {
+  TempDir dir;
+  Console console({.directory = dir.path()});
+  console.type("abc");
+  ASSERT_TRUE(console.wait_for("Beliebige Taste zum Fortsetzen")) << console.rendering();
+  EXPECT_TRUE(console.still_running_after(1.0));
+  console.type("x");
+  EXPECT_EQ(console.wait_exit().status, 53);
+}
+
+TEST(WindowsConsole, RedirectedOutputGetsTheReportAndTheConsoleIsClearedOnly) {
+  TempDir dir;
+  Console console(
+      {.directory = dir.path(), .output = proc::Stdout::file, .output_file = dir.at("out.txt")});
+  Screen screen = console.wait_exit();
+  EXPECT_EQ(screen.status, 53);
+  ASSERT_EQ(screen.rows.size(), 25u);
+  expect_blank_from(screen, 0);
+  EXPECT_EQ(screen.cursor_row, 0);
+  EXPECT_EQ(screen.cursor_column, 0);
+  std::string report = dir.read("out.txt");
+  ASSERT_GE(report.size(), 4u);
+  EXPECT_EQ(report.substr(0, 2), "\r\n");
+  EXPECT_TRUE(is_report_row(report.substr(2, report.size() - 4), "Datei nicht gefunden")) << report;
+  EXPECT_EQ(report.substr(report.size() - 2), "\r\n");
+}
+
+TEST(WindowsConsole, RedirectedInputShowsTheReportWithoutAPrompt) {
+  TempDir dir;
+  Console console({.directory = dir.path(), .redirect_input_to_null = true});
+  Screen screen = console.wait_exit();
+  EXPECT_EQ(screen.status, 53);
+  ASSERT_EQ(screen.rows.size(), 25u);
+  EXPECT_TRUE(is_report_row(screen.rows[1], "Datei nicht gefunden")) << screen.rows[1];
+  expect_blank_from(screen, 2);
+  EXPECT_EQ(screen.cursor_row, 2);
+}
+
+}  // namespace
