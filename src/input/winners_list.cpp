@@ -1,5 +1,7 @@
 #include "input/winners_list.h"
 
+#include <new>
+
 #include "input/text_reader.h"
 
 namespace {
@@ -9,9 +11,9 @@ const Text kEmpty;
 
 void read_winners_list(WinnersList& list) {
   open_for_reading(text_of("WINNERS.ZRV"), kFileNumber);
-  list.count = 0;
+  while (list.count > 0) list.lines[--list.count].~Text();  // read again: empty first
   while (list.count < WinnersList::kCapacity && !at_end(kFileNumber)) {
-    list.lines[list.count] = read_line(kFileNumber);
+    new (&list.lines[list.count]) Text(read_line(kFileNumber));
     ++list.count;
   }
   close_read_file(kFileNumber);

@@ -10,7 +10,17 @@ struct WinnersList {
   // any size costs no more than a thousand lines (only lines 1 to 20 are
   // ever used).
   static constexpr std::size_t kCapacity = 1000;
-  Text lines[kCapacity];
+  // Lines 1 to count are constructed as they are read; the others cost
+  // nothing.
+  WinnersList() {}
+  ~WinnersList() {
+    for (std::size_t i = 0; i < count; ++i) lines[i].~Text();
+  }
+  WinnersList(const WinnersList&) = delete;
+  WinnersList& operator=(const WinnersList&) = delete;
+  union {
+    Text lines[kCapacity];
+  };
   std::size_t count = 0;
 };
 
