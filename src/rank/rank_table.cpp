@@ -4,7 +4,7 @@
 #include <cstring>
 
 // keys (both ends included)   title
-const RankRange kRankRanges[kRankRangeCount] = {
+constinit const RankRange kRankRanges[kRankRangeCount] = {
     {200, 200, "35 Star General ***********************************"},
     {196, 199, "34 Star General **********************************"},
     {193, 195, "33 Star General *********************************"},
@@ -95,14 +95,30 @@ bool equals_key(const Text& points, int key) {
   return points.size() == text.length && std::memcmp(points.data(), text.bytes, text.length) == 0;
 }
 
+// The one key that the points text can equal: the number that its one to
+// three decimal digits spell; -1 when it spells none of 0 to 200.
+int candidate_key(const Text& points) {
+  if (points.empty() || points.size() > 3) return -1;
+  int value = 0;
+  for (std::size_t i = 0; i < points.size(); ++i) {
+    if (points[i] < '0' || points[i] > '9') return -1;
+    value = value * 10 + (points[i] - '0');
+  }
+  return value < static_cast<int>(kRankKeyCount) ? value : -1;
+}
+
 }  // namespace
 
 void rank_lookup(const Text& points, Text& current_rank, Where where) {
-  // Every key is compared, from "200" down to "0"; the keys are distinct, so
-  // at most one matches.
+  // The keys are distinct decimal texts, so only the key whose number the
+  // text spells can equal it: comparing that one key gives what comparing
+  // every key from "200" down to "0" gives ("050" spells 50, but is not "50").
+  int key = candidate_key(points);
+  if (key < 0 || !equals_key(points, key)) return;
   for (const RankRange& range : kRankRanges) {
-    for (int key = range.highest; key >= range.lowest; --key) {
-      if (equals_key(points, key)) current_rank = text_of(range.title, where);
+    if (key >= range.lowest && key <= range.highest) {
+      current_rank = text_of(range.title, where);
+      return;
     }
   }
 }

@@ -2,10 +2,11 @@
 // The rank table: 201 keys "0" to "200", each naming one of 51 military rank
 // titles from "Civilian" to "35 Star General" with 35 asterisks.
 //
-// A rank lookup compares the points text with every key, from "200" down to
-// "0", by exact text equality (same length, same bytes): nothing is parsed,
-// trimmed or converted, so " 50", "050", "+50" and "50.0" match no key.
-// There is no early exit.  On a match the current rank becomes a copy of the
+// A rank lookup looks for the key equal to the points text, by exact text
+// equality (same length, same bytes): nothing is trimmed or converted, so
+// " 50", "050", "+50" and "50.0" match no key.  The keys are distinct, so
+// only the key whose number the text spells can match, and that one key is
+// all it compares.  On a match the current rank becomes a copy of the
 // key's title; when nothing matches it keeps the value it had, so the current
 // rank carries over from one winner to the next (it starts empty).
 #include <cstddef>
