@@ -18,7 +18,7 @@ bool equal_ignoring_case(std::string_view text, std::string_view capitals) {
 // "XXXX:..." with one of the nine names before the colon.
 Device colon_device(std::string_view path) {
   if (path.size() < 5 || path[4] != ':') return Device::none;
-  std::string_view name = path.substr(0, 4);
+  std::string_view name(path.data(), 4);
   if (equal_ignoring_case(name, "SCRN") || equal_ignoring_case(name, "CONS")) {
     return Device::console;
   }
@@ -31,8 +31,10 @@ Device colon_device(std::string_view path) {
 // The last part's name before its extension: NUL or CON.
 Device reserved_device(std::string_view path) {
   std::size_t last = path.find_last_of("\\/");
-  std::string_view part = last == std::string_view::npos ? path : path.substr(last + 1);
-  std::string_view base = part.substr(0, part.find('.'));
+  std::string_view part = path;
+  if (last != std::string_view::npos) part.remove_prefix(last + 1);
+  std::size_t dot = part.find('.');
+  std::string_view base(part.data(), dot == std::string_view::npos ? part.size() : dot);
   if (equal_ignoring_case(base, "NUL")) return Device::null;
   if (equal_ignoring_case(base, "CON")) return Device::console;
   return Device::none;
