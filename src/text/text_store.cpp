@@ -49,14 +49,27 @@ void compact() {
   top = to;
 }
 
-// Compacts, then raises the mark until `block` more bytes fit.  Out of line,
-// so that the usual allocation stays a few instructions long.
-[[gnu::noinline]] void make_room(std::size_t block) {
+// A block of `length` bytes at the top, which has room for it.
+std::uint8_t* place(std::uint8_t** owner, std::size_t length) {
+  auto* header = reinterpret_cast<Header*>(arena + top);
+  header->owner = owner;
+  header->length = static_cast<std::uint32_t>(length);
+  header->size = static_cast<std::uint32_t>(round8(length));
+  top += sizeof(Header) + header->size;
+  live += charge_for(length);
+  return reinterpret_cast<std::uint8_t*>(header) + sizeof(Header);
+}
+
+// Compacts, raises the mark until the block fits, then places it.  Out of
+// line, so that the usual allocation stays a few instructions long.
+[[gnu::noinline]] std::uint8_t* place_after_compaction(std::uint8_t** owner, std::size_t length) {
   compact();
   // Keep at least half of the mark free after a compaction, so that a
   // store full of live values is not walked again at every allocation.
+  std::size_t block = sizeof(Header) + round8(length);
   while ((top + block) * 2 > mark && mark < kArenaSize) mark *= 2;
   if (mark > kArenaSize) mark = kArenaSize;
+  return place(owner, length);
 }
 
 }  // namespace
@@ -65,17 +78,9 @@ std::size_t live_total() { return live; }
 std::size_t room_left() { return kCapacity - live; }
 
 std::uint8_t* allocate(std::uint8_t** owner, std::size_t length) {
-  std::size_t charge = charge_for(length);
-  if (length == 0 || charge > kCapacity - live) return nullptr;
-  std::size_t block = sizeof(Header) + round8(length);
-  if (top + block > mark) make_room(block);
-  auto* header = reinterpret_cast<Header*>(arena + top);
-  header->owner = owner;
-  header->length = static_cast<std::uint32_t>(length);
-  header->size = static_cast<std::uint32_t>(round8(length));
-  top += block;
-  live += charge;
-  return reinterpret_cast<std::uint8_t*>(header) + sizeof(Header);
+  if (length == 0 || charge_for(length) > kCapacity - live) return nullptr;
+  if (top + sizeof(Header) + round8(length) > mark) return place_after_compaction(owner, length);
+  return place(owner, length);
 }
 
 void release(std::uint8_t* data) {
