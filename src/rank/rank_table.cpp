@@ -4,7 +4,7 @@
 #include <cstring>
 
 // keys (both ends included)   title
-constinit const RankRange kRankRanges[kRankRangeCount] = {
+constexpr RankRange kRankRanges[kRankRangeCount] = {
     {200, 200, "35 Star General ***********************************"},
     {196, 199, "34 Star General **********************************"},
     {193, 195, "33 Star General *********************************"},
@@ -60,65 +60,60 @@ constinit const RankRange kRankRanges[kRankRangeCount] = {
 
 namespace {
 
+// A text of up to three bytes as one number that holds its length and its
+// bytes, so that two such texts are equal exactly when their numbers are.
+// Longer texts equal no key and get a number no key has.
+constexpr std::uint32_t kNoKey = 0xFFFFFFFF;
+
+constexpr std::uint32_t packed(const char* bytes, std::size_t length) {
+  if (length > 3) return kNoKey;
+  std::uint32_t value = static_cast<std::uint32_t>(length) << 24;
+  for (std::size_t i = 0; i < length; ++i) {
+    value |= static_cast<std::uint32_t>(static_cast<unsigned char>(bytes[i])) << (16 - 8 * i);
+  }
+  return value;
+}
+
 // A key as the decimal text it is compared as: "0" to "200", no sign, no
 // leading zero.
-struct KeyText {
-  char bytes[3];
-  std::uint8_t length;
+constexpr std::uint32_t key_text(int key) {
+  char digits[3]{};
+  std::size_t length = key >= 100 ? 3 : key >= 10 ? 2 : 1;
+  for (std::size_t i = length; i-- > 0; key /= 10) digits[i] = static_cast<char>('0' + key % 10);
+  return packed(digits, length);
+}
+
+// The keys in the order they are compared, "200" down to "0", each with the
+// line of the table that holds its title.
+struct Key {
+  std::uint32_t text;
+  std::uint8_t range;
 };
 
-constexpr KeyText key_text(int key) {
-  KeyText text{};
-  char reversed[3]{};
-  do {
-    reversed[text.length++] = static_cast<char>('0' + key % 10);
-    key /= 10;
-  } while (key != 0);
-  for (std::uint8_t i = 0; i < text.length; ++i) text.bytes[i] = reversed[text.length - 1 - i];
-  return text;
-}
-
-struct KeyTexts {
-  KeyText key[kRankKeyCount];
+struct Keys {
+  Key key[kRankKeyCount];
 };
 
-constexpr KeyTexts make_key_texts() {
-  KeyTexts texts{};
-  for (int key = 0; key < static_cast<int>(kRankKeyCount); ++key) texts.key[key] = key_text(key);
-  return texts;
-}
-
-constexpr KeyTexts kKeyTexts = make_key_texts();
-
-bool equals_key(const Text& points, int key) {
-  const KeyText& text = kKeyTexts.key[key];
-  return points.size() == text.length && std::memcmp(points.data(), text.bytes, text.length) == 0;
-}
-
-// The one key that the points text can equal: the number that its one to
-// three decimal digits spell; -1 when it spells none of 0 to 200.
-int candidate_key(const Text& points) {
-  if (points.empty() || points.size() > 3) return -1;
-  int value = 0;
-  for (std::size_t i = 0; i < points.size(); ++i) {
-    if (points[i] < '0' || points[i] > '9') return -1;
-    value = value * 10 + (points[i] - '0');
+constexpr Keys make_keys() {
+  Keys keys{};
+  std::size_t at = 0;
+  for (std::size_t range = 0; range < kRankRangeCount; ++range) {
+    for (int key = kRankRanges[range].highest; key >= kRankRanges[range].lowest; --key) {
+      keys.key[at++] = {key_text(key), static_cast<std::uint8_t>(range)};
+    }
   }
-  return value < static_cast<int>(kRankKeyCount) ? value : -1;
+  return keys;
 }
+
+constexpr Keys kKeys = make_keys();
 
 }  // namespace
 
 void rank_lookup(const Text& points, Text& current_rank, Where where) {
-  // The keys are distinct decimal texts, so only the key whose number the
-  // text spells can equal it: comparing that one key gives what comparing
-  // every key from "200" down to "0" gives ("050" spells 50, but is not "50").
-  int key = candidate_key(points);
-  if (key < 0 || !equals_key(points, key)) return;
-  for (const RankRange& range : kRankRanges) {
-    if (key >= range.lowest && key <= range.highest) {
-      current_rank = text_of(range.title, where);
-      return;
-    }
+  std::uint32_t text = packed(reinterpret_cast<const char*>(points.data()), points.size());
+  // Every key is compared, with no early exit; the keys are distinct, so at
+  // most one of them matches.
+  for (const Key& key : kKeys.key) {
+    if (text == key.text) current_rank = text_of(kRankRanges[key.range].title, where);
   }
 }
