@@ -3,7 +3,9 @@
 #include "input/text_reader.h"
 
 namespace file_table {
-FileRecord records[kLastFileNumber];
+// Constant-initialised: no start-up code writes the table, so the pages of
+// records that a run never uses are never touched.
+constinit FileRecord records[kLastFileNumber]{};
 int highest_used = 0;
 }  // namespace file_table
 
