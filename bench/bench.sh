@@ -11,9 +11,12 @@
 #   BENCH_NO_INSTALL=1  never call apt-get; missing tools are then reported
 #
 # Everything runs in a fresh temporary directory that is removed at the end.
-# Every run has standard input and output on /dev/null, no controlling
-# terminal (setsid, as under a board's event scheduler) and the same small
-# environment (env -i), so that the counts can be repeated.
+# Every run has standard input and output on /dev/null and no controlling
+# terminal (setsid, as under a board's event scheduler).  The C library's
+# start-up reads every environment variable, so the instructions are counted
+# twice: in the environment the benchmark was started in (the budget) and in
+# an empty one (env -i, the least start-up work there is).  Everything else
+# runs in the empty environment, so that it can be repeated.
 #
 # Exit status: 0 when every budget holds, 1 when one does not, 2 when the
 # benchmark itself could not run.
@@ -63,6 +66,9 @@ cc -O2 -static -Wall -Wextra -Werror -o "$work/floor" "$here/floor.c" ||
 cc -O2 -Wall -Wextra -Werror -o "$work/measure" "$here/measure.c"
 
 quiet_env=(env -i PATH=/usr/bin:/bin LANG=C)
+caller_env=(env)
+caller_variables=$(env -0 | tr -cd '\0' | wc -c)
+run_env=("${quiet_env[@]}")
 
 # One directory per case: the configuration, the winners file, out/ for the
 # bulletin.
@@ -106,7 +112,7 @@ cases=(small)
 [ "$have_large" = 1 ] && cases+=(large)
 
 run_in() {  # run_in DIR COMMAND...: one quiet run as the benchmark makes it
-  (cd "$1" && shift && "${quiet_env[@]}" setsid -w "$@" </dev/null >/dev/null)
+  (cd "$1" && shift && "${run_env[@]}" setsid -w "$@" </dev/null >/dev/null)
 }
 
 # The bulletin's length decides how much the floor writes.
@@ -173,10 +179,14 @@ check() {  # check DESCRIPTION EXPECTED ACTUAL
   printf '  %-58s %6s %6s  %s\n' "$1" "$2" "$3" "$mark"
 }
 
-declare -A v_instr f_instr v_time f_time v_rss f_rss
+declare -A v_instr f_instr v_instr0 f_instr0 v_time f_time v_rss f_rss
 for c in "${cases[@]}"; do
+  run_env=("${caller_env[@]}")
   v_instr[$c]=$(instructions "$work/$c" "$binary")
   f_instr[$c]=$(instructions "$work/$c" "$work/floor" "${bulletin_bytes[$c]}")
+  run_env=("${quiet_env[@]}")
+  v_instr0[$c]=$(instructions "$work/$c" "$binary")
+  f_instr0[$c]=$(instructions "$work/$c" "$work/floor" "${bulletin_bytes[$c]}")
   syscalls "$work/$c" "$work/$c.v.calls" "$binary"
   syscalls "$work/$c" "$work/$c.f.calls" "$work/floor" "${bulletin_bytes[$c]}"
   trace "$work/$c" "$work/$c.v.trace" "$binary"
@@ -199,12 +209,14 @@ describe() {
 
 echo "varnok10 against the floor ($(uname -m), $(nproc) cores, $(date -u '+%Y-%m-%d %H:%M UTC'))"
 echo "instructions counted by: $( [ "$counter" = perf ] && echo 'perf stat -e instructions:u' || echo 'valgrind --tool=callgrind')"
-echo "wall time and peak memory: medians of $runs runs of each, alternating"
+echo "environment: $caller_variables variables as started (the budget), and empty (env -i)"
+echo "wall time and peak memory: medians of $runs runs of each, alternating, empty environment"
 for c in "${cases[@]}"; do
   echo
   echo "== $(describe "$c"); bulletin ${bulletin_bytes[$c]} bytes"
   printf '  %-34s %12s %12s %7s  %s\n' "" varnok10 floor ratio budget
   row "user-space instructions" "${v_instr[$c]}" "${f_instr[$c]}" 2.00
+  row "  the same, empty environment" "${v_instr0[$c]}" "${f_instr0[$c]}"
   row "peak resident memory (KiB)" "${v_rss[$c]}" "${f_rss[$c]}" 1.50
   row "wall time per run (us)" "${v_time[$c]}" "${f_time[$c]}"
   echo "  system calls by kind:"
