@@ -19,12 +19,16 @@ test-asan: asan
 	ctest --preset asan -j $(JOBS)
 
 # Windows: cross-built with MinGW-w64; the tests run under a Wine of their own.
+# The console tests get a Wine session to themselves: after the other tests
+# Wine's desktop may have to start again, and a console that turns typed keys
+# into key events can stall while it does.
 windows:
 	cmake --preset windows
 	cmake --build --preset windows -j $(JOBS)
 
 test-windows: windows
-	tools/wine-session ctest --preset windows -j $(JOBS)
+	tools/wine-session ctest --preset windows -j $(JOBS) -E '^WindowsConsole\.'
+	tools/wine-session ctest --preset windows -j $(JOBS) -R '^WindowsConsole\.'
 
 # Run varnok10 on examples/ and show the bulletin it writes to
 # examples/out/VARNOK10.ANS (as UTF-8, on a terminal of 80 columns or more).

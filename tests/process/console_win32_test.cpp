@@ -77,6 +77,8 @@ TEST(WindowsConsole, AReportThenThePromptThenAKeyEndsTheRun) {
 TEST(WindowsConsole, KeysTypedBeforeThePromptDoNotEndTheWait) {
   TempDir dir;
   Console console({.directory = dir.path()});
+  // The console is up (the launcher's marks are shown) before the keys come.
+  ASSERT_TRUE(console.wait_for("########")) << console.rendering();
   console.type("abc");
   ASSERT_TRUE(console.wait_for("Beliebige Taste zum Fortsetzen")) << console.rendering();
   EXPECT_TRUE(console.still_running_after(1.0));
