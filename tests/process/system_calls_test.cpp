@@ -248,7 +248,8 @@ TEST_F(SystemCalls, TheWholeRunMakesOnlyTheListedCalls) {
       {"close", 3},        // each file
       {"exit_group", 1},
   };
-  EXPECT_EQ(kinds, expected);
+  EXPECT_EQ(kinds, expected) << "each call is listed with its reason in bench/README.md; "
+                                "a call added or dropped belongs there too";
   // Before them, the C library's own start-up: no file is opened there.
   for (const Call& call : run.all) {
     if (call.name == "ioctl") break;
