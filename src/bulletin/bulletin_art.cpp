@@ -1,36 +1,37 @@
 #include "bulletin/bulletin_art.h"
 
-// The logo: the game's title in block letters, lit from the top left.  The
-// strokes facing the light are double lines in the bright colour, those in
-// the shade single lines in the plain one: white on row 1, cyan on row 2,
-// blue on row 3.  Longer gaps inside a row are cursor-forward sequences; the
-// margins of rows 2 and 3 are spaces, since the two spaces that open them
-// leave the cursor on the last column of the row above, where a cursor
-// forward would not wrap.  Each row ends with a reset colour (black
-// background).  As drawn, columns 1 to 78 of each row:
+// The logo: the game's title in block letters of double lines, lit from the
+// top left: the strokes facing the light in the bright colour, those in the
+// shade in the plain one, white on row 1, cyan on row 2 and blue on row 3.
+// Gaps are spaces, never cursor-forward sequences, so the rows paint the same
+// on terminals that wrap at once and on those that wrap at the next
+// printable byte.  Each row ends with a reset colour (black background).  As
+// drawn, columns 1 to 78 of each row:
 //
-// |     ╦       ┬   ╔═══════╕   ╔══════╕    ╔═╗     ┬   ╔═══════╕   ╦    ╔══     |
-// |     ╚═╗   ┌─┘   ╠═══════╡   ╠═════╤╛    ║ ╚═╗   │   ║       │   ╠════╩╕      |
-// |       ╙───┘     ╩       ┴   ╩     ┴     ╩   ╙───┘   ╙───────┘   ╩     ┴      |
+// |    ║       ║   ╔═══════╗   ╔═══════╗   ╔═╗     ║   ╔═══════╗   ║    ╔══╝     |
+// |    ╚══╗ ╔══╝   ╠═══════╣   ╠═════╦═╝   ║ ╚══╗  ║   ║       ║   ╠════╣        |
+// |       ╚═╝      ║       ║   ║     ╚═╗   ║    ╚══╝   ╚═══════╝   ║    ╚══╗     |
 //
 constexpr std::string_view kLogoRow1Art =
-    "\x1b[5C\x1b[0;1m\xCB\x1b[7C\x1b[0m\xC2   \x1b[1m\xC9\xCD\xCD\xCD\xCD\xCD\xCD\xCD"
-    "\x1b[0m\xB8   \x1b[1m\xC9\xCD\xCD\xCD\xCD\xCD\xCD\x1b[0m\xB8    "
-    "\x1b[1m\xC9\xCD\xBB\x1b[5C\x1b[0m\xC2   \x1b[1m\xC9\xCD\xCD\xCD\xCD\xCD\xCD\xCD"
-    "\x1b[0m\xB8   \x1b[1m\xCB    \xC9\xCD\xCD\x1b[0m     ";
+    "    \x1b[0;1m\xBA       \x1b[0m\xBA   \x1b[1m\xC9\xCD\xCD\xCD\xCD\xCD"
+    "\xCD\xCD\x1b[0m\xBB   \x1b[1m\xC9\xCD\xCD\xCD\xCD\xCD\xCD\xCD\x1b[0m\xBB"
+    "   \x1b[1m\xC9\xCD\x1b[0m\xBB     \xBA   \x1b[1m\xC9\xCD\xCD\xCD\xCD\xCD"
+    "\xCD\xCD\x1b[0m\xBB   \x1b[1m\xBA    \x1b[0m\xC9\xCD\xCD\xBC     ";
 
 constexpr std::string_view kLogoRow2 =
-    "       \x1b[0;1;36m\xC8\xCD\xBB   \x1b[0;36m\xDA\xC4\xD9   "
-    "\x1b[1m\xCC\xCD\xCD\xCD\xCD\xCD\xCD\xCD\x1b[0;36m\xB5   "
-    "\x1b[1m\xCC\xCD\xCD\xCD\xCD\xCD\x1b[0;36m\xD1\xBE    \x1b[1m\xBA \xC8\xCD\xBB   "
-    "\x1b[0;36m\xB3   \x1b[1m\xBA\x1b[7C\x1b[0;36m\xB3   "
-    "\x1b[1m\xCC\xCD\xCD\xCD\xCD\xCA\x1b[0;36m\xB8      ";
+    "  "
+    "    \x1b[0;1;36m\xC8\xCD\xCD\xBB \x1b[0;36m\xC9\xCD\xCD\xBC   \x1b[1m"
+    "\xCC\x1b[0;36m\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xB9   \x1b[1m\xCC\x1b[0;36m"
+    "\xCD\xCD\xCD\xCD\xCD\xCB\xCD\xBC   \x1b[1m\xBA \x1b[0;36m\xC8\xCD\xCD"
+    "\xBB  \xBA   \x1b[1m\xBA       \x1b[0;36m\xBA   \x1b[1m\xCC\xCD\xCD\xCD"
+    "\xCD\x1b[0;36m\xB9        ";
 
 constexpr std::string_view kLogoRow3 =
-    "         \x1b[0;34m\xD3\xC4\xC4\xC4\xD9\x1b[5C\x1b[1m\xCA\x1b[7C"
-    "\x1b[0;34m\xC1   \x1b[1m\xCA\x1b[5C\x1b[0;34m\xC1\x1b[5C\x1b[1m\xCA   "
-    "\x1b[0;34m\xD3\xC4\xC4\xC4\xD9   \xD3\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xD9   "
-    "\x1b[1m\xCA\x1b[5C\x1b[0;34m\xC1      ";
+    "  "
+    "       \x1b[0;1;34m\xC8\x1b[0;34m\xCD\xBC      \x1b[1m\xBA       \x1b[0;"
+    "34m\xBA   \x1b[1m\xBA     \x1b[0;34m\xC8\xCD\xBB   \x1b[1m\xBA    \x1b[0"
+    ";34m\xC8\xCD\xCD\xBC   \x1b[1m\xC8\x1b[0;34m\xCD\xCD\xCD\xCD\xCD\xCD\xCD"
+    "\xBC   \x1b[1m\xBA    \x1b[0;34m\xC8\xCD\xCD\xBB     ";
 
 // Between the brackets of the caption row, blinking bright red.
 constexpr std::string_view kCaptionNotice = " Only the ten best make it onto this board ";
