@@ -19,6 +19,8 @@ constexpr char kDirectoryVariable[] = "VARNOK10_CONSOLE_DIRECTORY";
 constexpr char kOutputVariable[] = "VARNOK10_CONSOLE_OUTPUT";  // a file, or empty
 constexpr char kInputVariable[] = "VARNOK10_CONSOLE_INPUT";    // "null", or empty
 constexpr SHORT kColumns = 80;
+// Before the program starts; 0x81 is no letter in it.
+constexpr UINT kCodePageBefore = 1252;
 constexpr SHORT kRows = 25;
 constexpr WORD kMarkAttribute = FOREGROUND_RED | FOREGROUND_GREEN | FOREGROUND_INTENSITY |
                                 BACKGROUND_BLUE;  // yellow on blue
@@ -40,12 +42,12 @@ HANDLE open_inheritable(const char* name, DWORD access, DWORD disposition) {
                      FILE_ATTRIBUTE_NORMAL, nullptr);
 }
 
-// Inside the pseudo console: marks on the screen, code page 850, the program
+// Inside the pseudo console: marks on the screen, code page 1252, the program
 // with the console as its standard handles, then the report.
 [[noreturn]] void launch(const std::string& report) {
   HANDLE screen = open_inheritable("CONOUT$", GENERIC_READ | GENERIC_WRITE, OPEN_EXISTING);
   HANDLE keyboard = open_inheritable("CONIN$", GENERIC_READ | GENERIC_WRITE, OPEN_EXISTING);
-  SetConsoleOutputCP(850);
+  SetConsoleOutputCP(kCodePageBefore);
   DWORD done;
   FillConsoleOutputCharacterA(screen, '#', kColumns * kRows, COORD{0, 0}, &done);
   FillConsoleOutputAttribute(screen, kMarkAttribute, kColumns * kRows, COORD{0, 0}, &done);
@@ -79,13 +81,16 @@ HANDLE open_inheritable(const char* name, DWORD access, DWORD disposition) {
   std::fprintf(file, "%lu\n%u\n%d %d\n", status, GetConsoleOutputCP(), info.dwCursorPosition.Y,
                info.dwCursorPosition.X);
   for (SHORT row = 0; row < kRows; ++row) {
-    char cells[kColumns];
+    wchar_t cells[kColumns];
+    char text[kColumns * 4];
     WORD attribute = 0;
     DWORD got = 0;
-    ReadConsoleOutputCharacterA(screen, cells, kColumns, COORD{0, row}, &got);
+    ReadConsoleOutputCharacterW(screen, cells, kColumns, COORD{0, row}, &got);
     ReadConsoleOutputAttribute(screen, &attribute, 1, COORD{0, row}, &done);
+    int length = WideCharToMultiByte(CP_UTF8, 0, cells, static_cast<int>(got), text, sizeof text,
+                                     nullptr, nullptr);
     std::fprintf(file, "%u|", attribute);
-    std::fwrite(cells, 1, got, file);
+    std::fwrite(text, 1, static_cast<std::size_t>(length), file);
     std::fputc('\n', file);
   }
   std::fclose(file);
@@ -204,6 +209,8 @@ void Console::drain(double seconds) {
     Sleep(10);
   } while (now() < until);
 }
+
+std::string Console::visible() const { return visible_letters(rendering_); }
 
 bool Console::wait_for(const std::string& text, double seconds) {
   double until = now() + seconds;

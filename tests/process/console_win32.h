@@ -6,7 +6,7 @@
 //
 // A small launcher runs inside the pseudo console first (the test program
 // itself, started again): it fills the screen with marks in yellow on blue,
-// sets the output code page to 850, starts the program with the console as
+// sets the output code page to 1252, starts the program with the console as
 // its standard handles, and after the program's end writes down the exit
 // status, the code page, the cursor and the 25 rows of the screen.
 #include <windows.h>
@@ -23,7 +23,7 @@ struct Screen {
   unsigned code_page = 0;  // the console's output code page after the run
   int cursor_row = -1;     // from 0
   int cursor_column = -1;
-  std::vector<std::string> rows;  // 25 rows of 80 characters
+  std::vector<std::string> rows;  // 25 rows of 80 characters, as UTF-8
   std::vector<unsigned> row_attributes;  // the attribute of each row's first cell
 };
 
@@ -44,6 +44,8 @@ class Console {
   // Waits for the end (at most `seconds`); the screen as the program left it.
   Screen wait_exit(double seconds = 10);
   const std::string& rendering() const { return rendering_; }
+  // The rendering without escape sequences and spaces, as wait_for sees it.
+  std::string visible() const;
 
  private:
   void drain(double seconds);

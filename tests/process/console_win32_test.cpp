@@ -22,7 +22,12 @@ void write_inputs(const TempDir& dir) {
   dir.write("WINNERS.ZRV", "100\r\nAnna\r\n");
 }
 
-std::string row(const std::string& text) { return text + std::string(80 - text.size(), ' '); }
+// A screen row of 80 characters: `text` (UTF-8) and spaces.
+std::string row(const std::string& text) {
+  std::size_t characters = 0;
+  for (char c : text) characters += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+  return text + std::string(80 - characters, ' ');
+}
 
 // Every row of the screen from `first` on is empty, light grey on black.
 void expect_blank_from(const Screen& screen, std::size_t first) {
@@ -50,8 +55,27 @@ TEST(WindowsConsole, ACompleteRunLeavesOnlyTheCompletionLine) {
   EXPECT_EQ(screen.cursor_row, 1);
   EXPECT_EQ(screen.cursor_column, 0);
   // The console has its code page back.
-  EXPECT_EQ(screen.code_page, 850u);
+  EXPECT_EQ(screen.code_page, 1252u);
   EXPECT_NE(dir.read("BULLETIN.ANS").size(), 0u);
+}
+
+// The bulletin written to CON shows its code page 437 frame.  (Wine keeps the
+// escape sequences in the screen buffer as text; how they are drawn is not
+// checked here.)
+TEST(WindowsConsole, TheBulletinOnTheConsoleDevice) {
+  TempDir dir;
+  dir.write("VARNOK10.CFG", "Box\r\n\r\nCON\r\n\r\n");
+  dir.write("WINNERS.ZRV", "100\r\nAnna\r\n");
+  Console console({.directory = dir.path()});
+  Screen screen = console.wait_exit();
+  EXPECT_EQ(screen.status, 0);
+  ASSERT_EQ(screen.rows.size(), 25u);
+  std::string all;
+  for (const std::string& r : screen.rows) all += r;
+  EXPECT_NE(all.find("\xE2\x95\x90\xE2\x95\x9D"), std::string::npos) << "0xCD 0xBC: " << all;
+  EXPECT_NE(all.find("\xE2\x94\x80\xE2\x94\x98"), std::string::npos) << "0xC4 0xD9";
+  EXPECT_NE(all.find("That's All - folks!"), std::string::npos);
+  EXPECT_EQ(screen.code_page, 1252u);
 }
 
 TEST(WindowsConsole, AReportThenThePromptThenAKeyEndsTheRun) {
@@ -66,12 +90,12 @@ TEST(WindowsConsole, AReportThenThePromptThenAKeyEndsTheRun) {
   EXPECT_EQ(screen.rows[0], row(""));
   EXPECT_TRUE(is_report_row(screen.rows[1], "Datei nicht gefunden")) << screen.rows[1];
   EXPECT_EQ(screen.rows[2], row(""));
-  // The code page 437 byte of the u umlaut is the same in code page 850.
-  EXPECT_EQ(screen.rows[3], row("Beliebige Taste zum Fortsetzen dr\x81" "cken"));
+  // 0x81 shows as the u umlaut: code page 437 while the program ran.
+  EXPECT_EQ(screen.rows[3], row("Beliebige Taste zum Fortsetzen dr\xC3\xBC" "cken"));
   expect_blank_from(screen, 4);
   EXPECT_EQ(screen.cursor_row, 4);
   EXPECT_EQ(screen.cursor_column, 0);
-  EXPECT_EQ(screen.code_page, 850u);
+  EXPECT_EQ(screen.code_page, 1252u);
 }
 
 TEST(WindowsConsole, KeysTypedBeforeThePromptDoNotEndTheWait) {
