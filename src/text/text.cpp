@@ -54,10 +54,15 @@ Text text_of(std::string_view bytes, Where where) {
 
 Text copy(const Text& text, Where where) { return text_of(text.view(), where); }
 
-Text join(const Text& left, std::string_view right, Where where) {
+namespace {
+
+// The bytes of `left` and then `right` (a text or bytes outside the store),
+// both read only after the allocation, which may compact the store and move
+// the texts in it.
+template <class Bytes>
+Text joined(const Text& left, const Bytes& right, Where where) {
   std::size_t length = left.size() + right.size();
   if (length > Text::kMaxLength) fatal_error(kIllegalFunctionCall, where);
-  // Allocating may compact the store and move left's bytes: read them after.
   Text result = make_text(length, where);
   if (length == 0) return result;
   std::uint8_t* out = writable(result);
@@ -66,16 +71,13 @@ Text join(const Text& left, std::string_view right, Where where) {
   return result;
 }
 
-Text join(const Text& left, const Text& right, Where where) {
-  std::size_t length = left.size() + right.size();
-  if (length > Text::kMaxLength) fatal_error(kIllegalFunctionCall, where);
-  Text result = make_text(length, where);
-  if (length == 0) return result;
-  std::uint8_t* out = writable(result);
-  if (!left.empty()) std::memcpy(out, left.data(), left.size());
-  if (!right.empty()) std::memcpy(out + left.size(), right.data(), right.size());
-  return result;
+}  // namespace
+
+Text join(const Text& left, std::string_view right, Where where) {
+  return joined(left, right, where);
 }
+
+Text join(const Text& left, const Text& right, Where where) { return joined(left, right, where); }
 
 Text pad_and_cut(const Text& text, std::size_t spaces, std::size_t keep, Where where) {
   std::size_t padded = text.size() + spaces;

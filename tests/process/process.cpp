@@ -54,6 +54,13 @@ double now() {
   _exit(127);
 }
 
+// In the child: `fd` on the file `path`.
+void reopen(int fd, const char* path, int flags) {
+  int file = open(path, flags, 0644);
+  dup2(file, fd);
+  close(file);
+}
+
 int decode(int raw, int* signal) {
   if (WIFEXITED(raw)) return WEXITSTATUS(raw);
   if (WIFSIGNALED(raw) && signal != nullptr) *signal = WTERMSIG(raw);
@@ -106,14 +113,10 @@ Result run(const Options& options) {
     if (options.input == Stdin::closed) {
       close(STDIN_FILENO);
     } else {
-      int null = open("/dev/null", O_RDONLY);
-      dup2(null, STDIN_FILENO);
-      close(null);
+      reopen(STDIN_FILENO, "/dev/null", O_RDONLY);
     }
     if (options.output == Stdout::file) {
-      int file = open(options.output_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-      dup2(file, STDOUT_FILENO);
-      close(file);
+      reopen(STDOUT_FILENO, options.output_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC);
     } else {
       dup2(pipe_fds[1], STDOUT_FILENO);
     }
@@ -157,14 +160,10 @@ Terminal::Terminal(const Options& options) {
     // still be redirected away from it.
     if (options.input == Stdin::closed) close(STDIN_FILENO);
     if (options.redirect_input_to_null) {
-      int null = open("/dev/null", O_RDONLY);
-      dup2(null, STDIN_FILENO);
-      close(null);
+      reopen(STDIN_FILENO, "/dev/null", O_RDONLY);
     }
     if (options.output == Stdout::file) {
-      int file = open(options.output_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-      dup2(file, STDOUT_FILENO);
-      close(file);
+      reopen(STDOUT_FILENO, options.output_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC);
     }
     exec_program(options);
   }
