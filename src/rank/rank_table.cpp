@@ -85,13 +85,9 @@ constexpr std::uint32_t key_text(int key) {
 
 // The keys in the order they are compared, "200" down to "0", each with the
 // line of the table that holds its title.
-struct Key {
-  std::uint32_t text;
-  std::uint8_t range;
-};
-
 struct Keys {
-  Key key[kRankKeyCount];
+  std::uint32_t text[kRankKeyCount];
+  std::uint8_t range[kRankKeyCount];
 };
 
 constexpr Keys make_keys() {
@@ -99,7 +95,8 @@ constexpr Keys make_keys() {
   std::size_t at = 0;
   for (std::size_t range = 0; range < kRankRangeCount; ++range) {
     for (int key = kRankRanges[range].highest; key >= kRankRanges[range].lowest; --key) {
-      keys.key[at++] = {key_text(key), static_cast<std::uint8_t>(range)};
+      keys.text[at] = key_text(key);
+      keys.range[at++] = static_cast<std::uint8_t>(range);
     }
   }
   return keys;
@@ -112,8 +109,12 @@ constexpr Keys kKeys = make_keys();
 void rank_lookup(const Text& points, Text& current_rank, Where where) {
   std::uint32_t text = packed(reinterpret_cast<const char*>(points.data()), points.size());
   // Every key is compared, with no early exit; the keys are distinct, so at
-  // most one of them matches.
-  for (const Key& key : kKeys.key) {
-    if (text == key.text) current_rank = text_of(kRankRanges[key.range].title, where);
+  // most one of them matches.  A match is only noted (with one match at most
+  // the marks need only be combined, so the compiler compares several keys
+  // at once), and the title is copied after the last comparison.
+  std::uint32_t matched = 0;  // 1 + the matching key's place, or 0
+  for (std::uint32_t k = 0; k < kRankKeyCount; ++k) {
+    matched |= text == kKeys.text[k] ? k + 1 : 0;
   }
+  if (matched != 0) current_rank = text_of(kRankRanges[kKeys.range[matched - 1]].title, where);
 }
