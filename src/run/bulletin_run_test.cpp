@@ -3,13 +3,11 @@
 // status, and the bytes left in the bulletin file and the input files.
 #include "run/bulletin_run.h"
 
-#include <dirent.h>
-#include <sys/stat.h>
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <filesystem>
 #include <fstream>
 #include <set>
 #include <sstream>
@@ -19,6 +17,7 @@
 #include "input/file_numbers.h"
 #include "run/message_table.h"
 #include "support/exit_status.h"
+#include "support/open_handles.h"
 #include "support/scratch_dir.h"
 #include "text/text.h"
 #include "text/text_store.h"
@@ -48,16 +47,12 @@ std::string contents(const std::string& path) {
 }
 
 bool exists(const std::string& path) {
-  struct stat info;
-  return ::lstat(path.c_str(), &info) == 0;
+  return std::filesystem::exists(std::filesystem::symlink_status(path));
 }
 
-int open_descriptors() {
-  int count = 0;
-  DIR* dir = ::opendir("/proc/self/fd");
-  while (dirent* entry = ::readdir(dir)) count += entry->d_name[0] != '.';
-  ::closedir(dir);
-  return count;
+void remove_file(const std::string& path) {
+  std::error_code ignored;
+  std::filesystem::remove(path, ignored);
 }
 
 bool is_hex_digit(char c) { return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F'); }
@@ -117,7 +112,7 @@ class BulletinRunTest : public ::testing::Test {
   void prepare(const char* old) {
     dir_.write("VARNOK10.CFG", kConfiguration);
     dir_.write("WINNERS.ZRV", winners_file());
-    ::unlink(dir_.at(kBulletin).c_str());
+    remove_file(dir_.at(kBulletin));
     if (old != nullptr) dir_.write(kBulletin, old);
   }
 
@@ -132,7 +127,7 @@ class BulletinRunTest : public ::testing::Test {
     const std::string configuration = contents(dir_.at("VARNOK10.CFG"));
     const std::string winners = contents(dir_.at("WINNERS.ZRV"));
     std::size_t total = text_store::live_total();
-    int descriptors = open_descriptors();
+    int handles = scratch::open_handles();
     Outcome outcome;
     {
       scratch::WorkingDirectory here(dir_.path());
@@ -140,7 +135,7 @@ class BulletinRunTest : public ::testing::Test {
     }
     outcome.console = fault::console_output();
     EXPECT_EQ(text_store::live_total(), total) << "the run's texts are all freed";
-    EXPECT_EQ(open_descriptors(), descriptors) << "nothing stays open";
+    EXPECT_EQ(scratch::open_handles(), handles) << "nothing stays open";
     EXPECT_EQ(file_record(1).mode, FileMode::free);
     EXPECT_EQ(contents(dir_.at("VARNOK10.CFG")), configuration) << "read, never written";
     EXPECT_EQ(contents(dir_.at("WINNERS.ZRV")), winners) << "read, never written";
@@ -191,8 +186,8 @@ TEST_F(BulletinRunTest, EmptyLinesTwoAndThreeAre52) {
 }
 
 // The failing steps of a run, and what each leaves.  Host calls in a run
-// with an existing bulletin file: opens 1 /dev/tty (refused in the test
-// build), 2 VARNOK10.CFG, 3 WINNERS.ZRV, 4 the bulletin; reads 1 the
+// with an existing bulletin file: opens 1 the console (/dev/tty, or CONOUT$
+// on Windows: refused in the test build), 2 VARNOK10.CFG, 3 WINNERS.ZRV, 4 the bulletin; reads 1 the
 // configuration, 2 and 3 the winners; closes 1, 2 and 3 in the same order;
 // writes 1 to 6 the bulletin's blocks, the 6th at close.
 TEST_F(BulletinRunTest, FailuresStepByStep) {
@@ -219,10 +214,15 @@ TEST_F(BulletinRunTest, FailuresStepByStep) {
       {"bulletin: read-only medium", true, Op::open, 4, EROFS, 70, Left::untouched},
       {"bulletin: no free handle", true, Op::open, 4, EMFILE, 67, Left::untouched},
       {"bulletin: no such device", true, Op::open, 4, ENXIO, 68, Left::untouched},
+#ifndef _WIN32
+      // The POSIX layer looks at the bulletin file's status before it opens
+      // or creates it, so its 4th open is the one after the create; Windows
+      // tries the open first and needs no status but the file type.
       {"bulletin: status refused", true, Op::stat, 3, EACCES, 75, Left::untouched},
+      {"bulletin: reopen after create", false, Op::open, 4, EMFILE, 67, Left::empty},
+#endif
       {"bulletin: create refused", false, Op::create, 1, EACCES, 75, Left::untouched},
       {"bulletin: directory full", false, Op::create, 1, ENOSPC, 67, Left::untouched},
-      {"bulletin: reopen after create", false, Op::open, 4, EMFILE, 67, Left::empty},
       {"bulletin: cut fails", true, Op::truncate, 1, EIO, 57, Left::untouched},
       {"bulletin: first write, disk full", true, Op::write, 1, ENOSPC, 61, Left::empty},
       {"bulletin: third write fails", true, Op::write, 3, EIO, 57, Left::blocks, 1024},
@@ -269,7 +269,7 @@ TEST_F(BulletinRunTest, FailuresStepByStep) {
 
 TEST_F(BulletinRunTest, MissingInputFilesAre53) {
   for (const char* missing : {"VARNOK10.CFG", "WINNERS.ZRV"}) {
-    Outcome outcome = run_with(kOld.c_str(), [&] { ::unlink(dir_.at(missing).c_str()); });
+    Outcome outcome = run_with(kOld.c_str(), [&] { remove_file(dir_.at(missing)); });
     EXPECT_EQ(outcome.status, 53) << missing;
     EXPECT_TRUE(is_report(outcome.console, 53)) << missing;
     EXPECT_EQ(outcome.bulletin, kOld) << missing;
@@ -426,13 +426,19 @@ TEST_F(BulletinRunTest, EveryWriteStoresOnlyPart) {
   }
 }
 
+const Sweep kSweeps[] = {
+    {Op::open, EACCES},  {Op::open, EMFILE},   {Op::create, ENOSPC}, {Op::read, EIO},
+    {Op::write, EIO},    {Op::write, ENOSPC},  {Op::truncate, EIO},  {Op::close, EIO},
+    {Op::stat, EACCES},  {Op::stat, EIO},
+#ifndef _WIN32
+    // The lock test and the directory check are calls of the POSIX layer alone.
+    {Op::lock_test, EINVAL}, {Op::dir, EIO},
+#endif
+    {Op::terminal, EIO},
+};
+
 INSTANTIATE_TEST_SUITE_P(
-    HostOperations, BulletinRunSweepTest,
-    ::testing::Values(Sweep{Op::open, EACCES}, Sweep{Op::open, EMFILE}, Sweep{Op::create, ENOSPC},
-                      Sweep{Op::read, EIO}, Sweep{Op::write, EIO}, Sweep{Op::write, ENOSPC},
-                      Sweep{Op::truncate, EIO}, Sweep{Op::close, EIO}, Sweep{Op::stat, EACCES},
-                      Sweep{Op::stat, EIO}, Sweep{Op::lock_test, EINVAL},
-                      Sweep{Op::dir, EIO}, Sweep{Op::terminal, EIO}),
+    HostOperations, BulletinRunSweepTest, ::testing::ValuesIn(kSweeps),
     [](const ::testing::TestParamInfo<Sweep>& info) {
       std::string op;
       switch (info.param.op) {
