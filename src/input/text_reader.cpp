@@ -61,7 +61,9 @@ std::size_t content_run(const std::uint8_t* at) {
 
 FileRecord& open_record(int number, Where where) {
   if (!is_file_number(number)) fatal_error(kBadFileNumber, where);
-  FileRecord& record = file_record(number);
+  // Straight from the table: a record open for reading was handed out by
+  // its open, so the closing at the end already looks this far.
+  FileRecord& record = file_table::records[number - kFirstFileNumber];
   if (record.mode != FileMode::reading) fatal_error(kBadFileNumber, where);
   return record;
 }
