@@ -1,10 +1,11 @@
-// The program as a process writing the bulletin file: real files, real
-// permissions, a real file size limit, another process's lock; the failure
-// table of a run row by row (console output, exit status, bulletin file).
-#include <fcntl.h>
+// The program as a process writing the bulletin file: real files, a
+// read-only file, devices; the failure table of a run row by row (console
+// output, exit status, bulletin file).  What needs a terminal, the absence of
+// devices, permission bits, a file size limit or another process's lock is
+// in bulletin_file_posix_test.cpp.
+#ifndef _WIN32
 #include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
+#endif
 
 #include <gtest/gtest.h>
 
@@ -12,80 +13,12 @@
 #include <iterator>
 #include <string>
 
+#include "process/bulletin_runs.h"
 #include "process/process.h"
 
 namespace {
 
-using proc::Options;
-using proc::TempDir;
-
-const std::string kOld = "an old bulletin that is longer than nothing at all";
-
-// The configuration naming `directory` (line 2) and `file` (line 3).
-std::string configuration(const std::string& directory, const std::string& file) {
-  return "Box\r\n" + directory + "\r\n" + file + "\r\n(unused)\r\n";
-}
-
-// Ten winners, then `extra` lines that appear nowhere.
-std::string winners(const std::string& extra = "") {
-  std::string file;
-  const char* kNames[] = {"Anna", "Bert", "Carla", "Dieter", "Eva",
-                          "Fritz", "Gabi", "Hans", "Ilse", "J\x94rg"};
-  const char* kPoints[] = {"200", "150", "120", "99", "75", "50", "20", "10", "5", "0"};
-  for (int i = 0; i < 10; ++i) file += std::string(kPoints[i]) + "\r\n" + kNames[i] + "\r\n";
-  return file + extra;
-}
-
-void write_inputs(const TempDir& dir, const std::string& directory, const std::string& file,
-                  const std::string& extra = "") {
-  dir.write("VARNOK10.CFG", configuration(directory, file));
-  dir.write("WINNERS.ZRV", winners(extra));
-}
-
-// Standard output of a run that ends with a report: a line break, the text,
-// the module and the location, a line break; nothing else.
-::testing::AssertionResult is_report(const std::string& output, const std::string& text) {
-  std::string head = "\r\n" + text + " in Modul PLONIX   an Adresse ";
-  if (output.size() != head.size() + 9 + 2 || output.compare(0, head.size(), head) != 0 ||
-      output[head.size() + 4] != ':' || output.compare(output.size() - 2, 2, "\r\n") != 0) {
-    return ::testing::AssertionFailure() << "not the report \"" << text << "\": " << output;
-  }
-  return ::testing::AssertionSuccess();
-}
-
-const char kCompletion[] = "That's All - folks!\r\n";
-const char kNotFound[] = "Datei nicht gefunden";
-const char kPastEnd[] = "Eingabe nach Dateiende";
-const char kBadName[] = "Falscher Dateiname oder Dateinummer";
-const char kNoPath[] = "Pfad nicht gefunden";
-const char kAccess[] = "Pfad-/Datei-Zugriffsfehler";
-const char kLocked[] = "Zugriff nicht gestattet";
-const char kDiskFull[] = "Diskette/Festplatte voll";
-const char kNoDevice[] = "Ger\x84t nicht verf\x81gbar";
-const char kNoRoom[] = "Platz f\x81r Zeichenkette nicht ausreichend";
-const char kNoMemory[] = "Speicherkapazit\x84t reicht nicht aus";
-
-// The bulletin a complete run writes for winners(): made once, in a
-// directory of its own.
-const std::string& reference_bulletin() {
-  static const std::string bulletin = [] {
-    TempDir dir;
-    write_inputs(dir, "", "B.ANS");
-    proc::Result result = proc::run({.directory = dir.path()});
-    EXPECT_EQ(result.status, 0) << result.output;
-    return dir.read("B.ANS");
-  }();
-  return bulletin;
-}
-
-std::size_t entries_in(const std::string& path) {
-  std::size_t count = 0;
-  for (const auto& entry : std::filesystem::directory_iterator(path)) {
-    (void)entry;
-    ++count;
-  }
-  return count;
-}
+using namespace bulletin_runs;
 
 // ---- what a complete run writes ------------------------------------------
 
@@ -128,15 +61,22 @@ TEST(BulletinFile, DirectoryAndNameAsDosWritesThem) {
   proc::Result result = proc::run({.directory = dir.path()});
   EXPECT_EQ(result.status, 0) << result.output;
   EXPECT_EQ(dir.read("Bbs/Doors/Top10.Ans"), reference_bulletin());
+#ifndef _WIN32
   struct stat info;
   ASSERT_EQ(::stat(dir.at("Bbs/Doors/Top10.Ans").c_str(), &info), 0);
   mode_t mask = ::umask(0);
   ::umask(mask);
   EXPECT_EQ(info.st_mode & 0777, 0666u & ~mask) << "0666 under the umask";
+#endif
 }
 
 TEST(BulletinFile, TheNullDeviceCompletesAndStoresNothing) {
-  for (const char* name : {"NUL", "nul.ans", "sub\\NUL", "/dev/null"}) {
+#ifdef _WIN32
+  const char* const kNames[] = {"NUL", "nul.ans", "sub\\NUL"};
+#else
+  const char* const kNames[] = {"NUL", "nul.ans", "sub\\NUL", "/dev/null"};
+#endif
+  for (const char* name : kNames) {
     TempDir dir;
     write_inputs(dir, "", name);
     std::filesystem::create_directory(dir.at("sub"));
@@ -145,68 +85,6 @@ TEST(BulletinFile, TheNullDeviceCompletesAndStoresNothing) {
     EXPECT_EQ(result.output, kCompletion) << name;
     EXPECT_EQ(entries_in(dir.path()), 3u) << name << ": nothing was created";
     EXPECT_EQ(entries_in(dir.at("sub")), 0u) << name;
-  }
-}
-
-// On a terminal the console names the controlling terminal: the bulletin
-// goes there raw (no CR added before its LF), and the terminal's settings
-// are back for the completion line.
-TEST(BulletinFile, TheConsoleAsTheBulletinFile) {
-  for (const char* name : {"CON", "SCRN:", "cons:"}) {
-    TempDir dir;
-    write_inputs(dir, "", name);
-    proc::Terminal terminal({.directory = dir.path(), .environment = {"LC_ALL=C"}});
-    EXPECT_EQ(terminal.wait_exit(), 0) << name;
-    const std::string& screen = terminal.output();
-    std::string bulletin = reference_bulletin();
-    std::size_t at = screen.find(bulletin);
-    ASSERT_NE(at, std::string::npos) << name << ": the bulletin, byte for byte";
-    EXPECT_EQ(screen.substr(at + bulletin.size(), 22), "That's All - folks!\r\r\n") << name;
-    EXPECT_EQ(entries_in(dir.path()), 2u) << name << ": no file";
-  }
-}
-
-TEST(BulletinFile, TheConsoleWithStandardOutputRedirected) {
-  TempDir dir;
-  write_inputs(dir, "", "CON");
-  proc::Terminal terminal({.directory = dir.path(),
-                           .output = proc::Stdout::file,
-                           .output_file = dir.at("out.txt"),
-                           .environment = {"LC_ALL=C"}});
-  EXPECT_EQ(terminal.wait_exit(), 0);
-  EXPECT_NE(terminal.output().find(reference_bulletin()), std::string::npos)
-      << "the bulletin on the terminal";
-  EXPECT_EQ(dir.read("out.txt"), kCompletion) << "the completion line where output goes";
-}
-
-// Without a controlling terminal there is no console to write to; the other
-// device names name nothing on this host.
-TEST(BulletinFile, DeviceNamesWithoutADeviceAre68) {
-  for (const char* name : {"CON", "SCRN:", "KYBD:", "COM1:", "COM2:", "LPT1:", "LPT2:",
-                           "LPT3:", "PIPE:"}) {
-    TempDir dir;
-    write_inputs(dir, "", name);
-    proc::Result result = proc::run({.directory = dir.path()});
-    EXPECT_EQ(result.status, 68) << name;
-    EXPECT_TRUE(is_report(result.output, kNoDevice)) << name;
-    EXPECT_EQ(entries_in(dir.path()), 2u) << name;
-  }
-}
-
-// ---- a disk that fills up ------------------------------------------------
-
-TEST(BulletinFile, ADiskThatFillsUpIs61AndKeepsWhatWasStored) {
-  const std::string& bulletin = reference_bulletin();
-  // The limit: inside the second block (a short write), at a block's end (the
-  // next write refused), and nothing at all.
-  for (long limit : {700L, 1024L, 0L}) {
-    TempDir dir;
-    write_inputs(dir, "", "B.ANS");
-    dir.write("B.ANS", kOld);
-    proc::Result result = proc::run({.directory = dir.path(), .file_size_limit = limit});
-    EXPECT_EQ(result.status, 61) << limit;
-    EXPECT_TRUE(is_report(result.output, kDiskFull)) << limit;
-    EXPECT_EQ(dir.read("B.ANS"), bulletin.substr(0, static_cast<std::size_t>(limit))) << limit;
   }
 }
 
@@ -248,19 +126,6 @@ TEST(RunFailures, ConfigurationAndWinnersLeaveTheBulletinUntouched) {
   expect_untouched_rows(kRows, std::size(kRows), false);
 }
 
-TEST(RunFailures, UnreadableInputFilesAre75) {
-  for (const char* name : {"VARNOK10.CFG", "WINNERS.ZRV"}) {
-    TempDir dir;
-    write_inputs(dir, "", "B.ANS");
-    dir.write("B.ANS", kOld);
-    ::chmod(dir.at(name).c_str(), 0200);
-    proc::Result result = proc::run({.directory = dir.path(), .as_nobody = true});
-    EXPECT_EQ(result.status, 75) << name;
-    EXPECT_TRUE(is_report(result.output, kAccess)) << name;
-    EXPECT_EQ(dir.read("B.ANS"), kOld) << name;
-  }
-}
-
 struct OpenRow {
   const char* what;
   std::string directory;  // configuration line 2
@@ -283,7 +148,9 @@ TEST(RunFailures, OpeningTheBulletinFile) {
     write_inputs(dir, row.directory, row.file);
     dir.write("plain", "a file");
     dir.write("RO.ANS", kOld);
-    ::chmod(dir.at("RO.ANS").c_str(), 0444);
+    std::filesystem::permissions(dir.at("RO.ANS"), std::filesystem::perms::owner_read |
+                                                      std::filesystem::perms::group_read |
+                                                      std::filesystem::perms::others_read);
     std::filesystem::create_directory(dir.at("adir"));
     proc::Result result = proc::run({.directory = dir.path()});
     EXPECT_EQ(result.status, row.status) << row.what;
@@ -291,45 +158,6 @@ TEST(RunFailures, OpeningTheBulletinFile) {
     EXPECT_EQ(entries_in(dir.path()), 5u) << row.what << ": nothing created";
     EXPECT_EQ(dir.read("RO.ANS"), kOld) << row.what;
     EXPECT_EQ(dir.read("plain"), "a file") << row.what;
-  }
-}
-
-// Permissions count for an unprivileged user: a file it may not write, a
-// directory it may not create in.  A read-only file is refused to root too
-// (above).
-TEST(RunFailures, RefusedAccessIs75) {
-  if (::geteuid() != 0) GTEST_SKIP() << "needs root's files and an unprivileged user";
-  TempDir dir;
-  write_inputs(dir, "", "B.ANS");
-  dir.write("B.ANS", kOld);  // root's, 0644: no writing for others
-  proc::Result result = proc::run({.directory = dir.path(), .as_nobody = true});
-  EXPECT_EQ(result.status, 75);
-  EXPECT_TRUE(is_report(result.output, kAccess));
-  EXPECT_EQ(dir.read("B.ANS"), kOld);
-
-  write_inputs(dir, "", "NEW.ANS");  // the directory is root's, 0755
-  result = proc::run({.directory = dir.path(), .as_nobody = true});
-  EXPECT_EQ(result.status, 75);
-  EXPECT_TRUE(is_report(result.output, kAccess));
-  EXPECT_FALSE(dir.exists("NEW.ANS"));
-}
-
-TEST(RunFailures, ABulletinLockedByAnotherProcessIs70) {
-  for (short type : {F_WRLCK, F_RDLCK}) {
-    TempDir dir;
-    write_inputs(dir, "", "B.ANS");
-    dir.write("B.ANS", kOld);
-    int fd = ::open(dir.at("B.ANS").c_str(), O_RDWR);
-    ASSERT_GE(fd, 0);
-    struct flock lock {};
-    lock.l_type = type;
-    lock.l_whence = SEEK_SET;
-    ASSERT_EQ(::fcntl(fd, F_SETLK, &lock), 0);
-    proc::Result result = proc::run({.directory = dir.path()});
-    EXPECT_EQ(result.status, 70) << type;
-    EXPECT_TRUE(is_report(result.output, kLocked)) << type;
-    EXPECT_EQ(dir.read("B.ANS"), kOld) << type;
-    ::close(fd);
   }
 }
 

@@ -1,12 +1,8 @@
 // The program as a process reading its two input files from the directory it
 // runs in.
-#include <fcntl.h>
-#include <sys/file.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <regex>
 #include <string>
 
@@ -72,34 +68,10 @@ TEST(InputFiles, LowerCaseFileNamesAreFound) {
 
 TEST(InputFiles, AConfigurationThatIsADirectoryIs75) {
   TempDir dir;
-  mkdir(dir.at("VARNOK10.CFG").c_str(), 0755);
+  std::filesystem::create_directory(dir.at("VARNOK10.CFG"));
   proc::Result result = proc::run({.directory = dir.path()});
   EXPECT_EQ(result.status, 75);
   EXPECT_TRUE(is_report(result.output, "Pfad-/Datei-Zugriffsfehler")) << result.output;
-}
-
-TEST(InputFiles, AnUnreadableConfigurationIs75) {
-  TempDir dir;
-  dir.write("VARNOK10.CFG", kConfiguration);
-  dir.write("WINNERS.ZRV", kWinners);
-  chmod(dir.at("VARNOK10.CFG").c_str(), 0);
-  proc::Result result = proc::run({.directory = dir.path(), .as_nobody = true});
-  EXPECT_EQ(result.status, 75);
-  EXPECT_TRUE(is_report(result.output, "Pfad-/Datei-Zugriffsfehler")) << result.output;
-}
-
-// The test itself is the other process that holds the lock.
-TEST(InputFiles, AWinnersFileLockedByAnotherProcessIs70) {
-  TempDir dir;
-  dir.write("VARNOK10.CFG", kConfiguration);
-  dir.write("WINNERS.ZRV", kWinners);
-  int fd = open(dir.at("WINNERS.ZRV").c_str(), O_RDWR);
-  ASSERT_GE(fd, 0);
-  ASSERT_EQ(flock(fd, LOCK_EX), 0);
-  proc::Result result = proc::run({.directory = dir.path()});
-  close(fd);
-  EXPECT_EQ(result.status, 70);
-  EXPECT_TRUE(is_report(result.output, "Zugriff nicht gestattet")) << result.output;
 }
 
 TEST(InputFiles, TheInputFilesAreNeverWritten) {

@@ -1,0 +1,53 @@
+// The program as a process and its input files on POSIX: permission bits and
+// a lock that another process holds.
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <regex>
+#include <string>
+
+#include "process/process.h"
+
+namespace {
+
+using proc::TempDir;
+
+const std::string kConfiguration = "Box\r\n\r\nBULLETIN.ANS\r\n\r\n";
+const std::string kWinners = "100\r\nAnna\r\n";
+
+// The whole output of a run that ends with the report of `text`.
+bool is_report(const std::string& output, const std::string& text) {
+  return std::regex_match(
+      output,
+      std::regex("\r\n" + text + " in Modul PLONIX   an Adresse [0-9A-F]{4}:[0-9A-F]{4}\r\n"));
+}
+
+TEST(InputFiles, AnUnreadableConfigurationIs75) {
+  TempDir dir;
+  dir.write("VARNOK10.CFG", kConfiguration);
+  dir.write("WINNERS.ZRV", kWinners);
+  chmod(dir.at("VARNOK10.CFG").c_str(), 0);
+  proc::Result result = proc::run({.directory = dir.path(), .as_nobody = true});
+  EXPECT_EQ(result.status, 75);
+  EXPECT_TRUE(is_report(result.output, "Pfad-/Datei-Zugriffsfehler")) << result.output;
+}
+
+// The test itself is the other process that holds the lock.
+TEST(InputFiles, AWinnersFileLockedByAnotherProcessIs70) {
+  TempDir dir;
+  dir.write("VARNOK10.CFG", kConfiguration);
+  dir.write("WINNERS.ZRV", kWinners);
+  int fd = open(dir.at("WINNERS.ZRV").c_str(), O_RDWR);
+  ASSERT_GE(fd, 0);
+  ASSERT_EQ(flock(fd, LOCK_EX), 0);
+  proc::Result result = proc::run({.directory = dir.path()});
+  close(fd);
+  EXPECT_EQ(result.status, 70);
+  EXPECT_TRUE(is_report(result.output, "Zugriff nicht gestattet")) << result.output;
+}
+
+}  // namespace
