@@ -1,51 +1,17 @@
 // Open for reading refused, on real files: each reason its own error number,
-// and nothing stays open.
-#include <fcntl.h>
-#include <grp.h>
-#include <sys/file.h>
-#include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
+// and nothing stays open.  The status probe, locks and permission bits are in
+// open_failures_posix_test.cpp.
 #include <gtest/gtest.h>
 
 #include <cerrno>
 #include <string>
 
-#include "input/file_numbers.h"
-#include "input/text_reader.h"
+#include "input/open_failures_test.h"
 #include "support/exit_status.h"
-#include "support/scratch_dir.h"
-#include "text/text_store.h"
 
 namespace {
 
-class OpenFailuresTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    fault::reset();
-    dir_.write("FILE.TXT", "line\r\n");
-    dir_.make_dir("DIR");
-  }
-  void TearDown() override { close_all_files(); }
-
-  // The exit status of opening `name` (a name relative to the scratch
-  // directory), or 0 when it opened (it is closed again).
-  int open_status(const std::string& name) {
-    scratch::WorkingDirectory here(dir_.path());
-    try {
-      open_for_reading(text_of(name), 1);
-    } catch (const fault::Exit& exit) {
-      EXPECT_EQ(file_record(1).mode, FileMode::free) << name;
-      EXPECT_EQ(text_store::live_total(), 0u) << name;
-      return exit.status;
-    }
-    close_read_file(1);
-    return 0;
-  }
-
-  scratch::Dir dir_;
-};
+using open_failures::OpenFailuresTest;
 
 TEST_F(OpenFailuresTest, RealFiles) {
   struct Case {
@@ -63,7 +29,9 @@ TEST_F(OpenFailuresTest, RealFiles) {
       {"C:", 75},                // the current directory itself
       {"\\", 75},                // the root
       {"DIR\\MISSING.TXT", 53},
-      {"MISSING\\", 76},
+#ifndef _WIN32
+      {"MISSING\\", 76},       // Windows (Wine at least) finds no file there: 53
+#endif
   };
   for (const Case& c : kCases) {
     fault::reset();
@@ -81,8 +49,11 @@ TEST_F(OpenFailuresTest, HostFailuresOfTheOpen) {
       {EMFILE, 53}, {ENFILE, 53},  // no free handle
       {EACCES, 75}, {EPERM, 75},
       {EAGAIN, 70},                // a mandatory lock
-      {EIO, 57},   {ENOMEDIUM, 71}, {EMEDIUMTYPE, 72}, {ENXIO, 68},
+      {EIO, 57},   {ENXIO, 68},
       {ENOMEM, 53},
+#ifndef _WIN32
+      {ENOMEDIUM, 71}, {EMEDIUMTYPE, 72},  // errno values that POSIX alone has
+#endif
   };
   for (const Case& c : kCases) {
     fault::reset();
@@ -92,145 +63,10 @@ TEST_F(OpenFailuresTest, HostFailuresOfTheOpen) {
   }
 }
 
-TEST_F(OpenFailuresTest, AFailingFstatClosesTheHandle) {
-  fault::fail(fault::Op::stat, 1, EIO);
-  EXPECT_EQ(open_status("FILE.TXT"), 57);
-  EXPECT_EQ(fault::calls(fault::Op::close), 1);
-}
-
-TEST_F(OpenFailuresTest, ALockProbeTheHostCannotAnswerFindsNothing) {
-  fault::fail(fault::Op::lock_test, 1, ENOLCK, true);
-  EXPECT_EQ(open_status("FILE.TXT"), 0);
-}
-
 TEST_F(OpenFailuresTest, ANumberAlreadyOpenIs55) {
   scratch::WorkingDirectory here(dir_.path());
   open_for_reading(text_of("FILE.TXT"), 1);
   EXPECT_EQ(exit_status_of([] { open_for_reading(text_of("FILE.TXT"), 1); }), 55);
-}
-
-// Another process holds the file: a child takes the lock and waits until the
-// test is done.
-class LockHolder {
- public:
-  enum class Kind { flock_exclusive, flock_shared, ofd_write, ofd_read, posix_write };
-
-  LockHolder(const std::string& path, Kind kind) {
-    int ready[2], done[2];
-    if (pipe(ready) != 0 || pipe(done) != 0) throw std::runtime_error("pipe");
-    pid_ = fork();
-    if (pid_ == 0) {
-      close(ready[0]);
-      close(done[1]);
-      int fd = ::open(path.c_str(), O_RDWR);
-      if (fd < 0 || !take(fd, kind)) _exit(1);
-      char byte = 'L';
-      if (::write(ready[1], &byte, 1) != 1) _exit(1);
-      ::read(done[0], &byte, 1);  // until the test closes its end
-      _exit(0);
-    }
-    close(ready[1]);
-    close(done[0]);
-    done_ = done[1];
-    char byte = 0;
-    locked_ = ::read(ready[0], &byte, 1) == 1;
-    close(ready[0]);
-  }
-
-  ~LockHolder() {
-    close(done_);
-    int status = 0;
-    waitpid(pid_, &status, 0);
-  }
-
-  bool locked() const { return locked_; }
-
- private:
-  static bool take(int fd, Kind kind) {
-    struct flock lock {};
-    lock.l_whence = SEEK_SET;
-    switch (kind) {
-      case Kind::flock_exclusive: return ::flock(fd, LOCK_EX) == 0;
-      case Kind::flock_shared: return ::flock(fd, LOCK_SH) == 0;
-      case Kind::ofd_write: lock.l_type = F_WRLCK; return ::fcntl(fd, F_OFD_SETLK, &lock) == 0;
-      case Kind::ofd_read: lock.l_type = F_RDLCK; return ::fcntl(fd, F_OFD_SETLK, &lock) == 0;
-      case Kind::posix_write: lock.l_type = F_WRLCK; return ::fcntl(fd, F_SETLK, &lock) == 0;
-    }
-    return false;
-  }
-
-  pid_t pid_ = -1;
-  int done_ = -1;
-  bool locked_ = false;
-};
-
-TEST_F(OpenFailuresTest, LocksOfAnotherProcess) {
-  struct Case {
-    LockHolder::Kind kind;
-    int status;
-  };
-  const Case kCases[] = {
-      {LockHolder::Kind::flock_exclusive, 70},
-      {LockHolder::Kind::ofd_write, 70},
-      {LockHolder::Kind::posix_write, 70},
-      // Locks that other readers may share do not exclude this one.
-      {LockHolder::Kind::flock_shared, 0},
-      {LockHolder::Kind::ofd_read, 0},
-  };
-  for (const Case& c : kCases) {
-    fault::reset();
-    LockHolder holder(dir_.at("FILE.TXT"), c.kind);
-    ASSERT_TRUE(holder.locked());
-    EXPECT_EQ(open_status("FILE.TXT"), c.status) << static_cast<int>(c.kind);
-    if (c.status != 0) {
-      EXPECT_EQ(fault::calls(fault::Op::close), 1) << "the handle is closed";
-    }
-  }
-  // The probe took no lock of its own: an exclusive flock is free to take.
-  fault::reset();
-  {
-    scratch::WorkingDirectory here(dir_.path());
-    open_for_reading(text_of("FILE.TXT"), 1);
-    LockHolder holder(dir_.at("FILE.TXT"), LockHolder::Kind::flock_exclusive);
-    EXPECT_TRUE(holder.locked());
-    close_read_file(1);
-  }
-}
-
-// Refused access needs an unprivileged user: root ignores permission bits.
-// The open runs in a child that drops to user and group 65534 first.
-TEST_F(OpenFailuresTest, AFileThatMayNotBeReadIs75) {
-  dir_.write("SECRET.TXT", "x\r\n");
-  dir_.make_dir("CLOSED");
-  dir_.write("CLOSED/IN.TXT", "x\r\n");
-  chmod(dir_.at("SECRET.TXT").c_str(), 0);
-  chmod(dir_.at("CLOSED").c_str(), 0);
-  struct Case {
-    std::string name;
-    int status;
-  };
-  const Case kCases[] = {
-      {"SECRET.TXT", 75},
-      {"secret.txt", 75},     // found ignoring case, then refused
-      {"CLOSED\\IN.TXT", 75}, // a directory that may not be searched
-      {"FILE.TXT", 0},
-  };
-  for (const Case& c : kCases) {
-    pid_t pid = fork();
-    if (pid == 0) {
-      if (geteuid() == 0 &&
-          (setgroups(0, nullptr) != 0 || setresgid(65534, 65534, 65534) != 0 ||
-           setresuid(65534, 65534, 65534) != 0)) {
-        _exit(126);
-      }
-      fault::reset();
-      _exit(open_status(c.name));
-    }
-    int status = 0;
-    ASSERT_EQ(waitpid(pid, &status, 0), pid);
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), c.status) << c.name;
-  }
 }
 
 }  // namespace
