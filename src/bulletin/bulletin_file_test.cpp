@@ -1,6 +1,7 @@
 // The bulletin file writer against real files, with host failures injected.
 #include "bulletin/bulletin_file.h"
 
+#ifndef _WIN32
 #include <dirent.h>
 #include <fcntl.h>
 #include <pty.h>
@@ -8,10 +9,12 @@
 #include <sys/stat.h>
 #include <termios.h>
 #include <unistd.h>
+#endif
 
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -21,6 +24,7 @@
 #include "run/fatal_error.h"
 #include "run/message_table.h"
 #include "support/exit_status.h"
+#include "support/open_handles.h"
 #include "support/scratch_dir.h"
 #include "text/text_store.h"
 
@@ -36,16 +40,7 @@ std::string contents(const std::string& path) {
 }
 
 bool exists(const std::string& path) {
-  struct stat info;
-  return ::lstat(path.c_str(), &info) == 0;
-}
-
-int open_descriptors() {
-  int count = 0;
-  DIR* dir = ::opendir("/proc/self/fd");
-  while (dirent* entry = ::readdir(dir)) count += entry->d_name[0] != '.';
-  ::closedir(dir);
-  return count;
+  return std::filesystem::exists(std::filesystem::symlink_status(path));
 }
 
 // `length` bytes of every value but CR and LF, 0x1A, ESC and 0x80 to 0xFF
@@ -85,12 +80,12 @@ class BulletinFileTest : public ::testing::Test {
   void SetUp() override {
     fault::reset();
     start_total_ = text_store::live_total();
-    start_descriptors_ = open_descriptors();
+    start_handles_ = scratch::open_handles();
   }
   void TearDown() override {
     EXPECT_EQ(file_record(1).mode, FileMode::free);
     EXPECT_EQ(text_store::live_total(), start_total_);
-    EXPECT_EQ(open_descriptors(), start_descriptors_);
+    EXPECT_EQ(scratch::open_handles(), start_handles_);
   }
 
   // Opens `path`, writes `line`, closes: the exit status (0 when all went
@@ -113,7 +108,7 @@ class BulletinFileTest : public ::testing::Test {
 
   scratch::Dir dir_;
   std::size_t start_total_ = 0;
-  int start_descriptors_ = 0;
+  int start_handles_ = 0;
 };
 
 // ---- disk files ------------------------------------------------------------
@@ -130,6 +125,8 @@ TEST_F(BulletinFileTest, ALongerExistingFileIsReplacedExactly) {
   EXPECT_EQ(contents(at("B.ANS")), "new\r\n");
 }
 
+#ifndef _WIN32
+// Permission bits under the umask, and a host that tells letter case apart.
 TEST_F(BulletinFileTest, ANewFileIsCreatedUnderTheNameAsWrittenWithNormalPermissions) {
   mode_t previous = ::umask(022);
   dir_.make_dir("Sub");
@@ -147,6 +144,7 @@ TEST_F(BulletinFileTest, AnExistingFileIsFoundIgnoringCase) {
   EXPECT_EQ(contents(at("bulletin.ans")), "new\r\n");
   EXPECT_FALSE(exists(at("BULLETIN.ANS")));
 }
+#endif
 
 // A line of n bytes: floor((n - 1) / 512) writes of 512 while it is written,
 // one last write at close, and the truncation just before the first write.
@@ -208,14 +206,16 @@ TEST_F(BulletinFileTest, FailuresWhileWritingADiskFile) {
   };
   const Case kCases[] = {
       {"first write, disk full", Op::write, 1, ENOSPC, 61, 0, 1},
-      {"second write, quota", Op::write, 2, EDQUOT, 61, 512, 2},
+#ifndef _WIN32
+      {"second write, quota", Op::write, 2, EDQUOT, 61, 512, 2},  // POSIX errno values
+      {"second write, no medium", Op::write, 2, ENOMEDIUM, 71, 512, 2},
+#endif
       {"second write, file too large", Op::write, 2, EFBIG, 61, 512, 2},
       {"last write at close, disk full", Op::write, 3, ENOSPC, 61, 1024, 3},
       {"second write, I/O error", Op::write, 2, EIO, 57, 512, 2},
       {"second write, refused otherwise", Op::write, 2, EBADF, 75, 512, 2},
       {"second write, access", Op::write, 2, EACCES, 75, 512, 2},
       {"second write, read-only medium", Op::write, 2, EROFS, 70, 512, 2},
-      {"second write, no medium", Op::write, 2, ENOMEDIUM, 71, 512, 2},
       {"first write stores nothing", Op::count_, 1, 0, 61, 0, 1},
       {"second write stores 100 bytes", Op::count_, 2, 100, 61, 612, 2},
       {"last write stores 477 of 478", Op::count_, 3, 477, 61, 1024 + 477, 3},
@@ -246,6 +246,8 @@ TEST_F(BulletinFileTest, FailuresWhileWritingADiskFile) {
   }
 }
 
+#ifndef _WIN32
+// A call that a signal interrupts.
 TEST_F(BulletinFileTest, AnInterruptedWriteOrCutIsMadeAgain) {
   const std::string text = sample_text(1500);
   for (Op op : {Op::write, Op::truncate}) {
@@ -259,6 +261,7 @@ TEST_F(BulletinFileTest, AnInterruptedWriteOrCutIsMadeAgain) {
   EXPECT_EQ(fault::calls(Op::write), 3);
   EXPECT_EQ(fault::calls(Op::truncate), 2);
 }
+#endif
 
 // A failure between open and the first flush: the closing at the exit cuts
 // the file, so it is empty, not unchanged.
@@ -305,6 +308,8 @@ struct OpenCase {
   bool created;  // with no file before: whether one is there afterwards (empty)
 };
 
+#ifndef _WIN32
+// The POSIX open: status first, create, open again; errno values and permission bits.
 TEST_F(BulletinFileTest, HostFailuresOfTheOpen) {
   const OpenCase kCases[] = {
       // The open of the existing file.
@@ -381,6 +386,7 @@ TEST_F(BulletinFileTest, RefusedByTheFileSystem) {
   EXPECT_EQ(contents(at("plain")), "a file");
   EXPECT_FALSE(exists(at("missing")));
 }
+#endif
 
 TEST_F(BulletinFileTest, NamesAndFileNumbers) {
   struct Case {
@@ -426,6 +432,8 @@ TEST_F(BulletinFileTest, NoRoomForTheFileRecordIs7) {
   EXPECT_EQ(write_file("NEW.ANS", "new"), 0);
 }
 
+#ifndef _WIN32
+// Locks, the POSIX names of devices, terminals.
 // Another process's lock: an open file description of its own, which is what
 // OFD locks and flock tell apart.
 TEST_F(BulletinFileTest, ALockHeldElsewhereIs70) {
@@ -579,5 +587,6 @@ TEST_F(TerminalFileTest, Failures) {
     EXPECT_TRUE(output_processing()) << c.what << ": the settings are back";
   }
 }
+#endif
 
 }  // namespace
