@@ -17,7 +17,7 @@ panes=0
 stop_tmux() {
   local socket
   for socket in "$work"/tmux.*; do
-    [ -S "$socket" ] && tmux -S "$socket" kill-server 2>/dev/null
+    [ -S "$socket" ] && tmux -S "$socket" kill-server 2>/dev/null || true
   done
   return 0
 }
