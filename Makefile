@@ -2,7 +2,8 @@
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 BUILD = build
 
-.PHONY: all release debug asan test test-release test-asan demo docs package fuzz bench clean
+.PHONY: all release debug asan test test-release test-asan demo docs package fuzz bench clean \
+	windows test-windows $(CROSS) test-cross $(addprefix test-,$(CROSS))
 
 all: release
 
@@ -29,6 +30,19 @@ windows:
 test-windows: windows
 	tools/wine-session ctest --preset windows -j $(JOBS) -E '^WindowsConsole\.'
 	tools/wine-session ctest --preset windows -j $(JOBS) -R '^WindowsConsole\.'
+
+# Linux on arm64, armhf (32-bit) and s390x (big-endian): cross-built with
+# Debian's cross compilers, the tests run under qemu-user.
+CROSS = linux-arm64 linux-armhf linux-s390x
+
+$(CROSS):
+	cmake --preset $@
+	cmake --build --preset $@ -j $(JOBS)
+
+test-cross: $(addprefix test-,$(CROSS))
+
+$(addprefix test-,$(CROSS)): test-%: %
+	ctest --preset $* -j $(JOBS)
 
 # Run varnok10 on examples/ and show the bulletin it writes to
 # examples/out/VARNOK10.ANS (as UTF-8, on a terminal of 80 columns or more).

@@ -10,6 +10,13 @@ namespace proc {
 
 std::string binary();
 
+// A cross build runs the tests and the program under an emulator (qemu-user):
+// VARNOK10_EMULATOR names its command, the words separated by spaces; it is
+// empty in a native build.
+inline bool emulated() { return VARNOK10_EMULATOR[0] != '\0'; }
+// The emulator's words (none natively) followed by the program.
+std::vector<std::string> program_command();
+
 // A fresh directory, removed with everything in it at the end.
 class TempDir {
  public:
