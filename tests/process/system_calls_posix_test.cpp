@@ -161,6 +161,10 @@ std::vector<Call> on_file(const Traced& traced, const std::string& name, const s
 class SystemCalls : public ::testing::Test {
  protected:
   void SetUp() override {
+    if (proc::emulated()) {
+      GTEST_SKIP() << "under qemu-user a system-call trace shows the emulator's calls, "
+                      "not the program's";
+    }
     if (!strace_installed()) {
       if (std::getenv("CI") != nullptr) FAIL() << "strace is needed (.ci/run installs it)";
       GTEST_SKIP() << "strace is not installed";
