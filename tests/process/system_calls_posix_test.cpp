@@ -110,6 +110,7 @@ Traced traced_run(const TempDir& dir) {
   std::string program = proc::binary();
   pid_t child = fork();
   if (child == 0) {
+    proc::reset_signals();
     if (chdir(dir.path().c_str()) != 0) _exit(126);
     setsid();
     int in = open("/dev/null", O_RDONLY);
@@ -237,7 +238,7 @@ TEST_F(SystemCalls, TheWholeRunMakesOnlyTheListedCalls) {
   // Each is explained in bench/README.md.
   std::map<std::string, int> expected = {
       {"ioctl", 2},        // are standard input and output the console?
-      {"rt_sigaction", 1}, // a vanished reader of standard output is harmless
+      {"rt_sigaction", 2}, // a vanished reader of standard output, a file size limit
       {"openat", 4},       // the terminal to clear, the two input files, the bulletin
       {"newfstatat", 4},   // the bulletin is there?; device tests of the three handles
       {"fcntl", 3},        // the lock test of each file
