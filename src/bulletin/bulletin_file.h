@@ -18,7 +18,7 @@
 // are never written again.  The close of file numbers opened for writing,
 // close_written_file, is declared with the file number table
 // (input/file_numbers.h).
-#include "run/where.h"
+#include "text/where.h"
 #include "text/text.h"
 
 // Open `path` for writing as file number `number`.  The path is resolved and

@@ -14,7 +14,7 @@
 #include <cstdint>
 
 #include "platform/platform.h"
-#include "run/where.h"
+#include "text/where.h"
 
 inline constexpr int kFirstFileNumber = 1;
 inline constexpr int kLastFileNumber = 255;
