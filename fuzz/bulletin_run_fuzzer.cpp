@@ -212,7 +212,7 @@ void check_complete(const Outcome& outcome, std::string_view winners) {
 }
 
 void check_failed(const Outcome& outcome) {
-  auto number = static_cast<std::uint8_t>(outcome.status);
+  auto number = static_cast<ErrorNumber>(outcome.status);
   if (outcome.status < 1 || outcome.status > 255 || !has_message(number)) {
     fuzz::property_broken("the run ended with status " + std::to_string(outcome.status) +
                           ", which is no known error number");

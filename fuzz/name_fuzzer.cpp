@@ -88,7 +88,7 @@ void check_open(std::string_view name) {
   } catch (const fault::Exit& exit) {
     status = exit.status;
   }
-  if (status != 0 && !has_message(static_cast<std::uint8_t>(status))) {
+  if (status != 0 && !has_message(static_cast<ErrorNumber>(status))) {
     fuzz::property_broken("opening ended with error " + std::to_string(status) + ", which has no text");
   }
   if (file_record(1).mode != FileMode::free) fuzz::property_broken("the file number is still open");

@@ -14,18 +14,15 @@ using platform::Failure;
 
 namespace {
 
-constexpr std::uint8_t kBadFileNumber = 52;
-constexpr std::uint8_t kAlreadyOpen = 55;
-constexpr std::uint8_t kNoMemory = 7;
 constexpr std::uint8_t kEndOfData = 0x1A;
 constexpr std::uint8_t kCarriageReturn = 0x0D;
 constexpr std::uint8_t kLineFeed = 0x0A;
 
 // The file number's record, which must be open for writing.
 FileRecord& written_record(int number, Where where) {
-  if (!is_file_number(number)) fatal_error(kBadFileNumber, where);
+  if (!is_file_number(number)) fatal_error(ErrorNumber::bad_file_name_or_number, where);
   FileRecord& record = file_record(number);
-  if (record.mode != FileMode::writing) fatal_error(kBadFileNumber, where);
+  if (record.mode != FileMode::writing) fatal_error(ErrorNumber::bad_file_name_or_number, where);
   return record;
 }
 
@@ -64,7 +61,7 @@ void flush(FileRecord& record, Where where) {
   if (failure == Failure::none) return;
   bool device = record.character_device;
   drop(record);
-  fatal_error(error_number_for(FileOperation::write, failure, device), where);
+  fail_file_operation(FileOperation::write, failure, device, where);
 }
 
 // One byte into the buffer, flushing it first when it is full.  A character
@@ -101,25 +98,25 @@ platform::DosName resolved_path(const Text& path, Where where) {
 
 void open_for_writing(const Text& path, int number, Where where) {
   const platform::DosName name = resolved_path(path, where);
-  if (!is_file_number(number)) fatal_error(kBadFileNumber, where);
+  if (!is_file_number(number)) fatal_error(ErrorNumber::bad_file_name_or_number, where);
   FileRecord& record = file_record(number);
-  if (record.mode != FileMode::free) fatal_error(kAlreadyOpen, where);
+  if (record.mode != FileMode::free) fatal_error(ErrorNumber::file_already_open, where);
 
   platform::Handle handle = 0;
   Failure failure = platform::open_for_writing(name, &handle);
   if (failure == Failure::file_not_found) {
     failure = platform::create_file(name);
     if (failure != Failure::none) {
-      fatal_error(error_number_for(FileOperation::create, failure, false), where);
+      fail_file_operation(FileOperation::create, failure, false, where);
     }
     failure = platform::open_for_writing(name, &handle);
   }
   if (failure != Failure::none) {
-    fatal_error(error_number_for(FileOperation::open_for_writing, failure, false), where);
+    fail_file_operation(FileOperation::open_for_writing, failure, false, where);
   }
   if (!text_store::reserve_file_record()) {
     platform::close_file(handle);
-    fatal_error(kNoMemory, where);
+    fatal_error(ErrorNumber::out_of_memory, where);
   }
   record.handle = handle;
   record.count = 0;
@@ -131,7 +128,7 @@ void open_for_writing(const Text& path, int number, Where where) {
     if (failure != Failure::none) {
       text_store::release_file_record();
       platform::close_file(handle);
-      fatal_error(error_number_for(FileOperation::raw_mode, failure, true), where);
+      fail_file_operation(FileOperation::raw_mode, failure, true, where);
     }
   } else {
     record.capacity = kFileBufferSize;
@@ -166,6 +163,6 @@ void close_written_file(int number, Where where) {
   }
   // While a report is being made, nothing is reported again.
   if (failure != Failure::none && last_error_number() == 0) {
-    fatal_error(error_number_for(operation, failure, device), where);
+    fail_file_operation(operation, failure, device, where);
   }
 }

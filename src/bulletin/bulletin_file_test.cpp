@@ -69,7 +69,7 @@ std::vector<Text> fill_store_leaving(std::size_t room) {
 
 // The report for `number` as it reaches the console, location aside.
 void expect_report(int number, const char* what) {
-  std::string expected = report_without_location(std::string(message_text(static_cast<std::uint8_t>(number))));
+  std::string expected = report_without_location(std::string(message_text(static_cast<ErrorNumber>(number))));
   const std::string& report = fault::console_output();
   EXPECT_EQ(report.substr(0, expected.size()), expected) << what;
   EXPECT_EQ(report.size(), expected.size() + 9 + 2) << what;
@@ -271,7 +271,7 @@ TEST_F(BulletinFileTest, AFailureBeforeTheFirstFlushLeavesTheFileEmpty) {
   Text name = text_of("B.ANS");
   int status = exit_status_of([&] {
     open_for_writing(name, 1);
-    fatal_error(14);
+    fatal_error(ErrorNumber::out_of_string_space);
   });
   EXPECT_EQ(status, 14);
   EXPECT_EQ(contents(at("B.ANS")), "");
@@ -289,7 +289,7 @@ TEST_F(BulletinFileTest, TheClosingAfterAReportReportsNothingMore) {
   int status = exit_status_of([&] {
     open_for_writing(name, 1);
     write_text_line(1, text);
-    fatal_error(5);
+    fatal_error(ErrorNumber::illegal_function_call);
   });
   EXPECT_EQ(status, 5);
   expect_report(5, "one report");

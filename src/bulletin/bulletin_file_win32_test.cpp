@@ -164,7 +164,7 @@ TEST_F(BulletinFileWin32Test, AFailureBeforeTheFirstFlushLeavesTheFileEmpty) {
   Text name = text_of("B.ANS");
   int status = exit_status_of([&] {
     open_for_writing(name, 1);
-    fatal_error(14);
+    fatal_error(ErrorNumber::out_of_string_space);
   });
   EXPECT_EQ(status, 14);
   EXPECT_EQ(contents(at("B.ANS")), "");

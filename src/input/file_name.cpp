@@ -6,10 +6,6 @@
 
 namespace {
 
-constexpr std::uint8_t kBadFileName = 52;
-constexpr std::uint8_t kIllegalFileName = 64;
-constexpr std::uint8_t kDeviceUnavailable = 68;
-
 bool is_separator(std::uint8_t byte) { return byte == '\\' || byte == '/'; }
 
 // A byte that a name may never hold (a colon only as the second character,
@@ -45,9 +41,9 @@ char capital(std::uint8_t byte) {
 }  // namespace
 
 platform::DosName resolve_file_name(const Text& name, Where where) {
-  if (name.empty()) fatal_error(kBadFileName, where);
+  if (name.empty()) fatal_error(ErrorNumber::bad_file_name_or_number, where);
   if (name.size() > platform::kMaxNameLength || breaks_rules(name)) {
-    fatal_error(kIllegalFileName, where);
+    fatal_error(ErrorNumber::bad_file_name, where);
   }
   platform::DosName resolved;
   std::size_t rest = 0;
@@ -57,7 +53,7 @@ platform::DosName resolve_file_name(const Text& name, Where where) {
   } else {
     resolved.drive = platform::current_drive();
   }
-  if (!platform::drive_exists(resolved.drive)) fatal_error(kDeviceUnavailable, where);
+  if (!platform::drive_exists(resolved.drive)) fatal_error(ErrorNumber::device_unavailable, where);
   resolved.length = static_cast<std::uint16_t>(name.size() - rest);
   std::memcpy(resolved.path, name.data() + rest, resolved.length);
   resolved.path[resolved.length] = '\0';

@@ -16,12 +16,6 @@
 
 namespace {
 
-constexpr std::uint8_t kOutOfMemory = 7;
-constexpr std::uint8_t kOutOfStringSpace = 14;
-constexpr std::uint8_t kBadFileNumber = 52;
-constexpr std::uint8_t kAlreadyOpen = 55;
-constexpr std::uint8_t kInputPastEnd = 62;
-
 constexpr std::uint8_t kCr = 0x0D;
 constexpr std::uint8_t kLf = 0x0A;
 constexpr std::uint8_t kEndOfData = 0x1A;
@@ -60,11 +54,11 @@ std::size_t content_run(const std::uint8_t* at) {
 }
 
 FileRecord& open_record(int number, Where where) {
-  if (!is_file_number(number)) fatal_error(kBadFileNumber, where);
+  if (!is_file_number(number)) fatal_error(ErrorNumber::bad_file_name_or_number, where);
   // Straight from the table: a record open for reading was handed out by
   // its open, so the closing at the end already looks this far.
   FileRecord& record = file_table::records[number - kFirstFileNumber];
-  if (record.mode != FileMode::reading) fatal_error(kBadFileNumber, where);
+  if (record.mode != FileMode::reading) fatal_error(ErrorNumber::bad_file_name_or_number, where);
   return record;
 }
 
@@ -75,7 +69,7 @@ bool refill(FileRecord& record, Where where) {
   platform::Failure failure =
       platform::read_block(record.handle, record.buffer, kFileBufferSize, &got);
   if (failure != platform::Failure::none) {
-    fatal_error(error_number_for(FileOperation::read, failure, record.character_device), where);
+    fail_file_operation(FileOperation::read, failure, record.character_device, where);
   }
   record.count = static_cast<std::uint16_t>(got);
   record.position = 0;
@@ -163,7 +157,7 @@ class LineBuilder {
   }
 
   void append_staged() {
-    if (line_.size() + staged_ > kLongestLine) fatal_error(kOutOfStringSpace, where_);
+    if (line_.size() + staged_ > kLongestLine) fatal_error(ErrorNumber::out_of_string_space, where_);
     std::string_view staged = view(staging_, staged_);
     line_ = line_.empty() ? text_of(staged, where_) : join(line_, staged, where_);
     staged_ = 0;
@@ -188,18 +182,18 @@ bool refill_during(LineBuilder& line, FileRecord& record, Where where) {
 
 void open_for_reading(const Text& name, int number, Where where) {
   platform::DosName resolved = resolve_file_name(name, where);
-  if (!is_file_number(number)) fatal_error(kBadFileNumber, where);
+  if (!is_file_number(number)) fatal_error(ErrorNumber::bad_file_name_or_number, where);
   FileRecord& record = file_record(number);
-  if (record.mode != FileMode::free) fatal_error(kAlreadyOpen, where);
+  if (record.mode != FileMode::free) fatal_error(ErrorNumber::file_already_open, where);
   platform::Handle handle = 0;
   bool character_device = false;
   platform::Failure failure = platform::open_for_reading(resolved, &handle, &character_device);
   if (failure != platform::Failure::none) {
-    fatal_error(error_number_for(FileOperation::open_for_reading, failure, false), where);
+    fail_file_operation(FileOperation::open_for_reading, failure, false, where);
   }
   if (!text_store::reserve_file_record()) {
     platform::close_file(handle);
-    fatal_error(kOutOfMemory, where);
+    fatal_error(ErrorNumber::out_of_memory, where);
   }
   record.at_end = false;
   record.character_device = character_device;
@@ -276,7 +270,7 @@ Text read_line(int number, Where where) {
     if (record.buffer[record.position] == kLf) ++record.position;
     return text_of({reinterpret_cast<const char*>(at), run}, where);
   }
-  if (!byte_ahead(record, where)) fatal_error(kInputPastEnd, where);
+  if (!byte_ahead(record, where)) fatal_error(ErrorNumber::input_past_end, where);
   return read_any_line(record, where);
 }
 
@@ -291,6 +285,6 @@ void close_read_file(int number, Where where) {
   platform::Failure failure = platform::close_file(record.handle);
   // After a report, a failing close reports nothing more.
   if (failure != platform::Failure::none && last_error_number() == 0) {
-    fatal_error(error_number_for(FileOperation::close, failure, record.character_device), where);
+    fail_file_operation(FileOperation::close, failure, record.character_device, where);
   }
 }

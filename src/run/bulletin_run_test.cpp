@@ -61,7 +61,7 @@ bool is_hex_digit(char c) { return (c >= '0' && c <= '9') || (c >= 'A' && c <= '
 // location, a line break, and nothing else (no prompt: not interactive).
 ::testing::AssertionResult is_report(const std::string& output, int number) {
   std::string head = report_without_location(
-      std::string(message_text(static_cast<std::uint8_t>(number))));
+      std::string(message_text(static_cast<ErrorNumber>(number))));
   if (output.size() != head.size() + 9 + 2 || output.compare(0, head.size(), head) != 0) {
     return ::testing::AssertionFailure() << "not the report for " << number << ": " << output;
   }
@@ -369,7 +369,7 @@ void expect_sane(const Outcome& outcome, bool existed, const std::string& refere
     EXPECT_EQ(outcome.bulletin, reference) << what;
     return;
   }
-  EXPECT_TRUE(has_message(static_cast<std::uint8_t>(outcome.status))) << what;
+  EXPECT_TRUE(has_message(static_cast<ErrorNumber>(outcome.status))) << what;
   EXPECT_TRUE(is_report(outcome.console, outcome.status)) << what;
   if (!outcome.bulletin_exists) {
     EXPECT_FALSE(existed) << what << ": an existing bulletin is never removed";
