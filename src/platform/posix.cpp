@@ -118,10 +118,13 @@ void start_up() {
   stdin_console = is_terminal(STDIN_FILENO);
   stdout_console = is_terminal(STDOUT_FILENO);
   utf8_console = stdout_console && locale_is_utf8();
-  // A reader of standard output that goes away must not end the run.
+  // A reader of standard output that goes away must not end the run, and
+  // neither must a file size limit (ulimit -f, LimitFSIZE=): the write that
+  // passes it fails with EFBIG instead, and the run ends with its report.
   struct sigaction ignore {};
   ignore.sa_handler = SIG_IGN;
   host::sigaction(SIGPIPE, &ignore, nullptr);
+  host::sigaction(SIGXFSZ, &ignore, nullptr);
 }
 
 bool stdin_is_console() { return stdin_console; }

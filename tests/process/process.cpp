@@ -30,12 +30,35 @@ double now() {
   return duration<double>(steady_clock::now().time_since_epoch()).count();
 }
 
+// A copy of the program in a directory of its own that every user may enter
+// and whose files every user may run: the checkout itself may lie in a
+// directory that only its owner can enter (a home directory, a mktemp -d).
+// Made once per test process, removed at its end.
+const std::string& reachable_binary() {
+  static const std::string path = [] {
+    std::string pattern = (std::filesystem::temp_directory_path() / "varnok10-bin-XXXXXX").string();
+    if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp");
+    chmod(pattern.c_str(), 0755);
+    std::string copy = pattern + "/varnok10";
+    std::filesystem::copy_file(binary(), copy);
+    chmod(copy.c_str(), 0755);
+    static const std::string directory = pattern;
+    std::atexit([] {
+      std::error_code ignored;
+      std::filesystem::remove_all(directory, ignored);
+    });
+    return copy;
+  }();
+  return path;
+}
+
 [[noreturn]] void exec_program(const Options& options) {
+  reset_signals();
   if (!options.directory.empty() && chdir(options.directory.c_str()) != 0) _exit(127);
   if (options.file_size_limit >= 0) {
+    // Only the limit: what the program does about SIGXFSZ is its own affair.
     struct rlimit limit {};
     limit.rlim_cur = limit.rlim_max = static_cast<rlim_t>(options.file_size_limit);
-    signal(SIGXFSZ, SIG_IGN);
     if (setrlimit(RLIMIT_FSIZE, &limit) != 0) _exit(126);
   }
   if (options.as_nobody && geteuid() == 0) {
@@ -46,7 +69,7 @@ double now() {
   }
   for (const std::string& entry : options.environment) putenv(const_cast<char*>(entry.c_str()));
   std::vector<char*> argv;
-  std::string program = binary();
+  std::string program = options.as_nobody ? reachable_binary() : binary();
   argv.push_back(program.data());
   for (const std::string& a : options.arguments) argv.push_back(const_cast<char*>(a.c_str()));
   argv.push_back(nullptr);
@@ -70,6 +93,18 @@ int decode(int raw, int* signal) {
 }  // namespace
 
 std::string binary() { return VARNOK10_BINARY; }
+
+void reset_signals() {
+  struct sigaction fallback {};
+  fallback.sa_handler = SIG_DFL;
+  sigemptyset(&fallback.sa_mask);
+  for (int signal = 1; signal < NSIG; ++signal) {
+    if (signal != SIGKILL && signal != SIGSTOP) sigaction(signal, &fallback, nullptr);
+  }
+  sigset_t none;
+  sigemptyset(&none);
+  sigprocmask(SIG_SETMASK, &none, nullptr);
+}
 
 TempDir::TempDir() {
   std::string pattern = (std::filesystem::temp_directory_path() / "varnok10-XXXXXX").string();
@@ -210,7 +245,7 @@ bool Terminal::still_running_after(double seconds) {
     int raw = 0;
     if (waitpid(pid_, &raw, WNOHANG) == pid_) {
       ended_ = true;
-      status_ = decode(raw, nullptr);
+      status_ = decode(raw, &signal_);
       return false;
     }
   }
@@ -224,11 +259,34 @@ int Terminal::wait_exit(double seconds) {
     int raw = 0;
     if (waitpid(pid_, &raw, WNOHANG) == pid_) {
       ended_ = true;
-      status_ = decode(raw, nullptr);
+      status_ = decode(raw, &signal_);
     }
   }
   drain(0.1);
   return status_;
+}
+
+bool Terminal::wait_stopped(double seconds) {
+  double until = now() + seconds;
+  while (now() < until) {
+    int raw = 0;
+    pid_t got = waitpid(pid_, &raw, WNOHANG | WUNTRACED);
+    if (got == pid_ && WIFSTOPPED(raw)) return true;
+    if (got == pid_) {
+      ended_ = true;
+      status_ = decode(raw, &signal_);
+      return false;
+    }
+    struct timespec step {0, 10 * 1000 * 1000};
+    nanosleep(&step, nullptr);
+  }
+  return false;
+}
+
+struct termios Terminal::settings() const {
+  struct termios settings {};
+  tcgetattr(master_, &settings);
+  return settings;
 }
 
 }  // namespace proc

@@ -2,6 +2,10 @@
 // Running the real program as a process: in a temporary directory of real
 // files, with standard output to a pipe, a file or a pseudo-terminal.
 #include <sys/types.h>
+#ifndef _WIN32
+#include <termios.h>
+#include <time.h>
+#endif
 
 #include <string>
 #include <vector>
@@ -9,6 +13,10 @@
 namespace proc {
 
 std::string binary();
+
+// As a scheduler starts a job: every signal at its default disposition and
+// none blocked.  Called in the child, before the exec.
+void reset_signals();
 
 // A fresh directory, removed with everything in it at the end.
 class TempDir {
@@ -37,11 +45,12 @@ struct Options {
   Stdout output = Stdout::pipe;
   std::string output_file;  // with Stdout::file
   std::vector<std::string> environment;  // extra NAME=value entries
-  // The largest file the program may write, in bytes (RLIMIT_FSIZE), with
-  // SIGXFSZ ignored so that a write beyond it fails instead; -1: no limit.
+  // The largest file the program may write, in bytes (RLIMIT_FSIZE); SIGXFSZ
+  // stays at its default action, as under any scheduler; -1: no limit.
   long file_size_limit = -1;
   // Run as the unprivileged user and group 65534, so that permission bits
-  // count also when the tests run as root.
+  // count also when the tests run as root.  That user runs a copy of the
+  // program in a directory it may enter, wherever the checkout lies.
   bool as_nobody = false;
   // For Terminal: standard input from /dev/null instead of the terminal.
   bool redirect_input_to_null = false;
@@ -72,6 +81,20 @@ class Terminal {
   bool still_running_after(double seconds);
   // Waits for the end (at most `seconds`); the exit status or -1.
   int wait_exit(double seconds = 10);
+  // The signal that ended the program, 0 when none did.
+  int ending_signal() const { return signal_; }
+  // Waits until the program has stopped (SIGTSTP and the like): true, or
+  // false after `seconds`.
+  bool wait_stopped(double seconds = 10);
+#ifndef _WIN32
+  // The terminal's settings as the program left them.
+  struct termios settings() const;
+  // Waits until `pred(settings())` holds (true) or `seconds` passed, without
+  // reading what the program writes.
+  template <typename Pred>
+  bool wait_settings(Pred pred, double seconds = 10);
+#endif
+  pid_t pid() const { return pid_; }
   const std::string& output() const { return output_; }
 
  private:
@@ -79,8 +102,21 @@ class Terminal {
   int master_ = -1;
   pid_t pid_ = -1;
   int status_ = -1;
+  int signal_ = 0;
   bool ended_ = false;
   std::string output_;
 };
+
+#ifndef _WIN32
+template <typename Pred>
+bool Terminal::wait_settings(Pred pred, double seconds) {
+  for (double waited = 0; waited < seconds; waited += 0.01) {
+    if (pred(settings())) return true;
+    struct timespec step {0, 10 * 1000 * 1000};
+    nanosleep(&step, nullptr);
+  }
+  return pred(settings());
+}
+#endif
 
 }  // namespace proc
