@@ -2,8 +2,13 @@
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 BUILD = build
 
+# Linux on arm64, armhf (32-bit) and s390x (big-endian): cross-built with
+# Debian's cross compilers, the tests run under qemu-user.
+CROSS = linux-arm64 linux-armhf linux-s390x
+
 .PHONY: all release debug asan test test-release test-asan windows test-windows demo docs \
-        program package package-windows fuzz bench clean
+        program package package-windows fuzz bench clean \
+        $(CROSS) test-cross $(addprefix test-,$(CROSS))
 
 all: release
 
@@ -40,6 +45,16 @@ package-windows: windows
 program:
 	cmake --preset release
 	cmake --build --preset release -j $(JOBS) --target varnok10
+
+# The cross builds (CROSS, above); their tests run under qemu-user.
+$(CROSS):
+	cmake --preset $@
+	cmake --build --preset $@ -j $(JOBS)
+
+test-cross: $(addprefix test-,$(CROSS))
+
+$(addprefix test-,$(CROSS)): test-%: %
+	ctest --preset $* -j $(JOBS)
 
 # Run varnok10 on examples/ and show the bulletin it writes to
 # examples/out/VARNOK10.ANS with varnok10-show (a UTF-8 terminal of at least

@@ -39,6 +39,10 @@ unsigned long long bit(int signal) { return 1ull << (signal - 1); }
 // process itself has ignored or blocked: what the program ignores then is
 // what it ignores itself.
 TEST(ScheduledJob, StartsWithDefaultSignalsAndIgnoresOnlyItsOwn) {
+  if (proc::emulated()) {
+    GTEST_SKIP() << "under qemu-user /proc/PID/status shows the emulator's signal "
+                    "dispositions, not the program's";
+  }
   struct sigaction ignore {};
   ignore.sa_handler = SIG_IGN;
   struct sigaction before_usr1, before_xfsz;

@@ -161,6 +161,10 @@ std::vector<Call> on_file(const Traced& traced, const std::string& name, const s
 class SystemCalls : public ::testing::Test {
  protected:
   void SetUp() override {
+    if (proc::emulated()) {
+      GTEST_SKIP() << "under qemu-user a system-call trace shows the emulator's calls, "
+                      "not the program's";
+    }
     if (!strace_installed()) {
       if (std::getenv("CI") != nullptr) FAIL() << "strace is needed (.ci/run installs it)";
       GTEST_SKIP() << "strace is not installed";
@@ -257,6 +261,42 @@ TEST_F(SystemCalls, TheWholeRunMakesOnlyTheListedCalls) {
     if (call.name == "ioctl") break;
     EXPECT_NE(call.name, "openat");
     EXPECT_NE(call.name, "read");
+  }
+}
+
+// A first run, before the bulletin exists, looks the name up ignoring case
+// and creates the file: each directory is listed once at most (a listing ends
+// with the getdents64 that finds nothing), since the create and the open
+// after it take the path that the first look-up found.
+TEST_F(SystemCalls, AFirstRunListsNoDirectoryTwice) {
+  struct Case {
+    const char* what;
+    const char* directory;  // configuration line 2
+    std::size_t listings;
+  };
+  const Case kCases[] = {
+      {"the directory as written", "out/", 1},             // out/ for the file
+      {"the directory in another letter case", "OUT/", 2},  // . for out, then out/
+  };
+  for (const Case& c : kCases) {
+    dir_.write("VARNOK10.CFG", std::string("Mailbox\r\n") + c.directory +
+                                   "\r\nVARNOK10.ANS\r\n(line 4 is not used)\r\n");
+    dir_.write("WINNERS.ZRV", winners(10));
+    unlink(dir_.at(kBulletin).c_str());
+    Traced run = traced_run(dir_);
+    ASSERT_EQ(run.status, 0) << c.what;
+    EXPECT_TRUE(dir_.exists(kBulletin)) << c.what;
+    std::map<std::string, int> listings;
+    std::size_t all = 0;
+    for (const Call& call : run.calls) {
+      if (call.name != "getdents64" || call.returned() != 0) continue;
+      ++listings[call.file];
+      ++all;
+    }
+    EXPECT_EQ(all, c.listings) << c.what;
+    for (const auto& [directory, count] : listings) {
+      EXPECT_EQ(count, 1) << c.what << ": " << directory << " listed " << count << " times";
+    }
   }
 }
 
