@@ -62,7 +62,7 @@ $(addprefix test-,$(CROSS)): test-%: %
 demo: program
 	mkdir -p examples/out
 	cd examples && ../$(BUILD)/release/varnok10 </dev/null
-	@viewer/varnok10-show examples/out/VARNOK10.ANS || echo "The bulletin is in examples/out/VARNOK10.ANS."
+	@viewer/varnok10-show examples/out/VARNOK10.ANS || true
 
 # The picture of the example's bulletin in the README, made with ansilove.
 docs: program
