@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "input/file_numbers.h"
+#include "files/file_numbers.h"
 #include "run/message_table.h"
 #include "support/exit_status.h"
 #include "support/open_handles.h"
@@ -136,7 +136,7 @@ class BulletinRunTest : public ::testing::Test {
     outcome.console = fault::console_output();
     EXPECT_EQ(text_store::live_total(), total) << "the run's texts are all freed";
     EXPECT_EQ(scratch::open_handles(), handles) << "nothing stays open";
-    EXPECT_EQ(file_record(1).mode, FileMode::free);
+    EXPECT_EQ(file_mode(1), FileMode::free);
     EXPECT_EQ(contents(dir_.at("VARNOK10.CFG")), configuration) << "read, never written";
     EXPECT_EQ(contents(dir_.at("WINNERS.ZRV")), winners) << "read, never written";
     outcome.bulletin_exists = exists(dir_.at(kBulletin));
