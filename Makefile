@@ -41,10 +41,11 @@ test-windows: windows program
 package-windows: windows
 	cd $(BUILD)/windows && cpack -G ZIP
 
-# The release program alone, without the tests.
+# The release program alone, without the tests (and its compressed manual
+# pages and changelog, so that cmake --install works after it).
 program:
 	cmake --preset release
-	cmake --build --preset release -j $(JOBS) --target varnok10
+	cmake --build --preset release -j $(JOBS) --target varnok10 varnok10_packaged_docs
 
 # The cross builds (CROSS, above); their tests run under qemu-user.
 $(CROSS):
