@@ -60,6 +60,8 @@ E transfer(FileOperation operation, Failure failure, bool character_device) {
 }  // namespace
 
 ErrorNumber error_number_for(FileOperation operation, Failure failure, bool character_device) {
+  // A name too long for the host is an illegal name, on every host alike.
+  if (failure == Failure::name_too_long) return E::bad_file_name;
   if (E error; device_level(failure, character_device, &error)) return error;
   switch (operation) {
     case FileOperation::open_for_reading: return open_for_reading(failure);
