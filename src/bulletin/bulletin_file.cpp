@@ -106,16 +106,17 @@ void open_for_writing(const Text& path, int number, Where where) {
   if (record.mode != FileMode::free) fatal_error(kAlreadyOpen, where);
 
   platform::Handle handle = 0;
-  Failure failure = platform::open_for_writing(name, &handle);
+  bool device = false;
+  Failure failure = platform::open_for_writing(name, &handle, &device);
   if (failure == Failure::file_not_found) {
     failure = platform::create_file(name);
     if (failure != Failure::none) {
       fatal_error(error_number_for(FileOperation::create, failure, false), where);
     }
-    failure = platform::open_for_writing(name, &handle);
+    failure = platform::open_for_writing(name, &handle, &device);
   }
   if (failure != Failure::none) {
-    fatal_error(error_number_for(FileOperation::open_for_writing, failure, false), where);
+    fatal_error(error_number_for(FileOperation::open_for_writing, failure, device), where);
   }
   if (!text_store::reserve_file_record()) {
     platform::close_file(handle);
@@ -123,7 +124,7 @@ void open_for_writing(const Text& path, int number, Where where) {
   }
   record.handle = handle;
   record.count = 0;
-  record.character_device = platform::is_character_device(handle);
+  record.character_device = device;
   if (record.character_device) {
     record.capacity = 1;
     record.truncation_pending = false;
