@@ -38,6 +38,9 @@ int nanosleep(const struct timespec* duration) { return ::nanosleep(duration, nu
 int sigaction(int signal, const struct sigaction* action, struct sigaction* old) {
   return ::sigaction(signal, action, old);
 }
+int sigprocmask(int how, const sigset_t* set, sigset_t* old) {
+  return ::sigprocmask(how, set, old);
+}
 int raise(int signal) { return ::raise(signal); }
 
 void exit(int status) { ::_exit(status); }

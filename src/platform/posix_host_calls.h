@@ -38,6 +38,7 @@ int tcsetattr(int fd, int when, const struct termios* settings);
 int tcflush(int fd, int queue);
 int nanosleep(const struct timespec* duration);
 int sigaction(int signal, const struct sigaction* action, struct sigaction* old);
+int sigprocmask(int how, const sigset_t* set, sigset_t* old);
 int raise(int signal);
 
 [[noreturn]] void exit(int status);

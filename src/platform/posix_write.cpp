@@ -12,6 +12,7 @@
 #include "platform/posix_devices.h"
 #include "platform/posix_files.h"
 #include "platform/posix_host_calls.h"
+#include "platform/posix_terminal.h"
 
 namespace platform {
 namespace posix {
@@ -21,9 +22,8 @@ constexpr int kWriteFlags = O_WRONLY | O_CLOEXEC | O_NOCTTY;
 // A new file: read and write for everyone the umask allows.
 constexpr mode_t kNewFileMode = 0666;
 
-// The terminal that set_raw_mode changed, and its settings before.
+// The terminal that set_raw_mode changed.
 int raw_terminal = -1;
-struct termios raw_terminal_settings;
 
 void set_host_path(HostPath* host, const char* path) {
   host->length = std::strlen(path);
@@ -105,7 +105,7 @@ bool device_path(const DosName& name, HostPath* host, Failure* failure) {
 void restore_raw_mode(int fd) {
   if (fd != raw_terminal) return;
   raw_terminal = -1;
-  host::tcsetattr(fd, TCSADRAIN, &raw_terminal_settings);
+  give_back_terminal(fd, TCSADRAIN);
 }
 
 }  // namespace posix
@@ -203,9 +203,10 @@ Failure set_raw_mode(Handle handle) {
   }
   struct termios raw = settings;
   raw.c_oflag &= ~static_cast<tcflag_t>(OPOST);  // no output processing
-  if (host::tcsetattr(fd, TCSADRAIN, &raw) != 0) return posix::failure_of(errno);
+  // Every signal that ends or stops the process gives the settings back
+  // first (posix_terminal.h).
+  if (posix::change_terminal(fd, settings, raw, TCSADRAIN) != 0) return posix::failure_of(errno);
   posix::raw_terminal = fd;
-  posix::raw_terminal_settings = settings;
   return Failure::none;
 }
 

@@ -7,6 +7,7 @@
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -227,6 +228,76 @@ TEST(ScheduledJob, AnInputThatWouldWaitForEver) {
   EXPECT_TRUE(is_report(result.output, result.status == 71 ? kDriveNotReady : kNoRoom))
       << result.output;
   EXPECT_FALSE(dir.exists("B.ANS"));
+}
+
+// ---- the terminal is given back on every way out ---------------------------
+
+bool echoes(const struct termios& t) { return (t.c_lflag & ECHO) != 0 && (t.c_lflag & ICANON) != 0; }
+bool raw_input(const struct termios& t) { return (t.c_lflag & (ECHO | ICANON)) == 0; }
+
+// At the key prompt (no input files: the report, then the wait), a signal
+// whose default action ends the process: the terminal has echo and line
+// editing back, and the process ended by that very signal.
+TEST(ScheduledJob, EveryEndingSignalGivesTheTerminalBackFirst) {
+  const int kSignals[] = {SIGUSR1, SIGUSR2, SIGALRM,  SIGXCPU, SIGVTALRM, SIGPROF,
+                          SIGTERM, SIGHUP,  SIGINT,   SIGQUIT, SIGRTMIN + 1};
+  for (int signal : kSignals) {
+    TempDir dir;
+    proc::Terminal terminal({.directory = dir.path(), .environment = {"LC_ALL=C"}});
+    ASSERT_TRUE(terminal.wait_for("Fortsetzen")) << signal;
+    ASSERT_TRUE(terminal.wait_settings(raw_input)) << signal;
+    ::kill(terminal.pid(), signal);
+    EXPECT_EQ(terminal.wait_exit(), -1) << signal;
+    EXPECT_EQ(terminal.ending_signal(), signal);
+    EXPECT_TRUE(echoes(terminal.settings())) << signal;
+  }
+}
+
+// A stop gives the terminal back; once continued, the prompt has its raw
+// mode again and goes on waiting for the key.
+TEST(ScheduledJob, AStopGivesTheTerminalBackAndTheWaitGoesOn) {
+  TempDir dir;
+  proc::Terminal terminal({.directory = dir.path(), .environment = {"LC_ALL=C"}, .as_job = true});
+  ASSERT_TRUE(terminal.wait_for("Fortsetzen"));
+  ASSERT_TRUE(terminal.wait_settings(raw_input));
+  ::kill(terminal.pid(), SIGTSTP);
+  ASSERT_TRUE(terminal.wait_stopped());
+  EXPECT_TRUE(echoes(terminal.settings()));
+  ::kill(terminal.pid(), SIGCONT);
+  EXPECT_TRUE(terminal.wait_settings(raw_input));
+  EXPECT_TRUE(terminal.still_running_after(0.5)) << "still waiting for the key";
+  for (int i = 0; i < 20; ++i) {
+    terminal.type("q");
+    if (!terminal.still_running_after(0.5)) break;
+  }
+  EXPECT_EQ(terminal.wait_exit(1), 53);
+}
+
+// The terminal as the bulletin file (CON): output processing is off while
+// the bulletin goes out byte by byte.  The test holds the output (XOFF), so
+// the run is caught in the middle of it by SIGTERM: output processing is
+// back on, and SIGTERM ended the process.
+// (The XOFF races with the run, which writes the bulletin a millisecond
+// after the clearing: a run that finished first is tried again.)
+TEST(ScheduledJob, AnEndingSignalWhileTheConsoleIsTheBulletin) {
+  auto raw_output = [](const struct termios& t) { return (t.c_oflag & OPOST) == 0; };
+  bool caught = false;
+  for (int attempt = 0; attempt < 10 && !caught; ++attempt) {
+    TempDir dir;
+    write_inputs(dir, "", "CON");
+    proc::Terminal terminal({.directory = dir.path(), .environment = {"LC_ALL=C"}});
+    ASSERT_TRUE(terminal.wait_for("\x1b[2J"));
+    terminal.type("\x13");  // XOFF: the terminal takes no more output
+    if (!terminal.wait_settings(raw_output, 1)) continue;
+    caught = true;
+    EXPECT_TRUE(terminal.still_running_after(0.3)) << "held in the middle of the bulletin";
+    ::kill(terminal.pid(), SIGTERM);
+    terminal.type("\x11");  // XON
+    EXPECT_EQ(terminal.wait_exit(), -1);
+    EXPECT_EQ(terminal.ending_signal(), SIGTERM);
+    EXPECT_NE(terminal.settings().c_oflag & OPOST, 0u) << "output processing is back";
+  }
+  EXPECT_TRUE(caught) << "the bulletin was never caught on its way out";
 }
 
 }  // namespace

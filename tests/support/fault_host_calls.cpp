@@ -203,6 +203,11 @@ int sigaction(int signal, const struct sigaction* action, struct sigaction* old)
   return ::sigaction(signal, action, old);
 }
 
+int sigprocmask(int how, const sigset_t* set, sigset_t* old) {
+  if (fails(Op::signal)) return -1;
+  return ::sigprocmask(how, set, old);
+}
+
 int raise(int signal) { return ::raise(signal); }
 
 void exit(int status) { throw fault::Exit{status}; }
