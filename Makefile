@@ -2,7 +2,13 @@
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 BUILD = build
 
-.PHONY: all release debug asan test test-release test-asan demo docs package fuzz bench clean
+# Linux on arm64, armhf (32-bit) and s390x (big-endian): cross-built with
+# Debian's cross compilers, the tests run under qemu-user.
+CROSS = linux-arm64 linux-armhf linux-s390x
+
+.PHONY: all release debug asan test test-release test-asan windows test-windows demo docs \
+        program package package-windows fuzz bench clean \
+        $(CROSS) test-cross $(addprefix test-,$(CROSS))
 
 all: release
 
@@ -26,19 +32,40 @@ windows:
 	cmake --preset windows
 	cmake --build --preset windows -j $(JOBS)
 
-test-windows: windows
+test-windows: windows program
 	tools/wine-session ctest --preset windows -j $(JOBS) -E '^WindowsConsole\.'
 	tools/wine-session ctest --preset windows -j $(JOBS) -R '^WindowsConsole\.'
+	tools/wine-session tests/package/check_windows_zip.sh $(BUILD)/windows . $(BUILD)/release/varnok10
+
+# The Windows zip, in build/windows/ (varnok10-VERSION-win64.zip).
+package-windows: windows
+	cd $(BUILD)/windows && cpack -G ZIP
+
+# The release program alone, without the tests.
+program:
+	cmake --preset release
+	cmake --build --preset release -j $(JOBS) --target varnok10
+
+# The cross builds (CROSS, above); their tests run under qemu-user.
+$(CROSS):
+	cmake --preset $@
+	cmake --build --preset $@ -j $(JOBS)
+
+test-cross: $(addprefix test-,$(CROSS))
+
+$(addprefix test-,$(CROSS)): test-%: %
+	ctest --preset $* -j $(JOBS)
 
 # Run varnok10 on examples/ and show the bulletin it writes to
-# examples/out/VARNOK10.ANS (as UTF-8, on a terminal of 80 columns or more).
-demo: release
+# examples/out/VARNOK10.ANS with varnok10-show (a UTF-8 terminal of at least
+# 80 columns and 24 rows).
+demo: program
 	mkdir -p examples/out
-	cd examples && ../$(BUILD)/release/varnok10
-	@examples/show_bulletin.sh examples/out/VARNOK10.ANS
+	cd examples && ../$(BUILD)/release/varnok10 </dev/null
+	@viewer/varnok10-show examples/out/VARNOK10.ANS || echo "The bulletin is in examples/out/VARNOK10.ANS."
 
 # The picture of the example's bulletin in the README, made with ansilove.
-docs: release
+docs: program
 	mkdir -p examples/out docs
 	cd examples && ../$(BUILD)/release/varnok10 >/dev/null
 	ansilove -q -o docs/bulletin.png examples/out/VARNOK10.ANS

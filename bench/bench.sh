@@ -13,10 +13,11 @@
 # Everything runs in a fresh temporary directory that is removed at the end.
 # Every run has standard input and output on /dev/null and no controlling
 # terminal (setsid, as under a board's event scheduler).  The C library's
-# start-up reads every environment variable, so the instructions are counted
-# twice: in the environment the benchmark was started in (the budget) and in
-# an empty one (env -i, the least start-up work there is).  Everything else
-# runs in the empty environment, so that it can be repeated.
+# start-up reads every environment variable (some 550 instructions each, the
+# same in both programs), so every run gets an environment that the script
+# sets itself: the fixed environment below (the budget), and for the
+# instruction counts also an empty one (env -i), the least start-up work
+# there is.  Whatever environment the script is started in changes nothing.
 #
 # Exit status: 0 when every budget holds, 1 when one does not, 2 when the
 # benchmark itself could not run.
@@ -65,10 +66,28 @@ cc -O2 -static -Wall -Wextra -Werror -o "$work/floor" "$here/floor.c" ||
   die "cannot build the static floor (is libc6-dev there?)"
 cc -O2 -Wall -Wextra -Werror -o "$work/measure" "$here/measure.c"
 
-quiet_env=(env -i PATH=/usr/bin:/bin LANG=C)
-caller_env=(env)
-caller_variables=$(env -0 | tr -cd '\0' | wc -c)
-run_env=("${quiet_env[@]}")
+# The fixed environment: what a sysop's login session on a Debian host
+# passes on to the board and its nightly event, 40 variables (the machine
+# that the budget was first measured on had 44 in its shell).
+fixed_variables=(
+  HOME=/home/sysop USER=sysop LOGNAME=sysop SHELL=/bin/bash SHLVL=2
+  PATH=/usr/local/bin:/usr/bin:/bin:/usr/local/games:/usr/games
+  PWD=/srv/bbs OLDPWD=/home/sysop MAIL=/var/mail/sysop TZ=Europe/Berlin
+  LANG=de_DE.UTF-8 LANGUAGE=de_DE:de LC_TIME=de_DE.UTF-8 LC_PAPER=de_DE.UTF-8
+  TERM=xterm-256color COLORTERM=truecolor EDITOR=vi VISUAL=vi PAGER=less LESS=-R
+  "LESSOPEN=| /usr/bin/lesspipe %s" "LESSCLOSE=/usr/bin/lesspipe %s %s"
+  "LS_COLORS=rs=0:di=01;34:ln=01;36:mh=00:pi=40;33:so=01;35:do=01;35:bd=40;33;01:cd=40;33;01:or=40;31;01:mi=00:su=37;41:sg=30;43:ca=00:tw=30;42:ow=34;42:st=37;44:ex=01;32"
+  HISTSIZE=1000 HISTFILESIZE=2000 HISTCONTROL=ignoreboth
+  XDG_RUNTIME_DIR=/run/user/1000 XDG_SESSION_ID=4 XDG_SESSION_TYPE=tty
+  XDG_SESSION_CLASS=user XDG_DATA_DIRS=/usr/local/share:/usr/share:/var/lib/snapd/desktop
+  DBUS_SESSION_BUS_ADDRESS=unix:path=/run/user/1000/bus MOTD_SHOWN=pam
+  "SSH_CLIENT=192.0.2.10 50022 22" "SSH_CONNECTION=192.0.2.10 50022 192.0.2.1 22"
+  SSH_TTY=/dev/pts/0 BBS_HOME=/srv/bbs BBS_NODE=1 BBS_EVENT=nightly
+  _=/usr/local/bin/varnok10
+)
+fixed_env=(env -i "${fixed_variables[@]}")
+empty_env=(env -i)
+run_env=("${fixed_env[@]}")
 
 # One directory per case: the configuration, the winners file, out/ for the
 # bulletin.
@@ -130,12 +149,14 @@ for c in "${cases[@]}"; do
 done
 
 # ---- measurements ----------------------------------------------------------
-instructions() {  # instructions DIR COMMAND...
-  local dir=$1
+instructions() {  # instructions DIR COMMAND...: the median of 5 counts (perf)
+  local dir=$1 i
   shift
   if [ "$counter" = perf ]; then
-    run_in "$dir" perf stat -x, -e instructions:u -o "$work/perf.txt" "$@"
-    awk -F, '/instructions/ { print $1; exit }' "$work/perf.txt"
+    for i in 1 2 3 4 5; do
+      run_in "$dir" perf stat -x, -e instructions:u -o "$work/perf.txt" "$@"
+      awk -F, '/instructions/ { print $1; exit }' "$work/perf.txt"
+    done | sort -n | sed -n 3p
   else
     run_in "$dir" valgrind --tool=callgrind --callgrind-out-file=/dev/null \
       --log-file="$work/callgrind.txt" "$@"
@@ -156,14 +177,15 @@ trace() {  # trace DIR OUTPUT COMMAND...: every call, descriptors with their pat
   run_in "$dir" strace -y -s 24 -o "$out" "$@"
 }
 
-ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", a / b }'; }
+ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.3f", a / b }'; }
 
 failures=0
 row() {  # row LABEL A B [LIMIT]: the two figures, their ratio, the budget
   local r mark=""
   r=$(ratio "$2" "$3")
   if [ $# -ge 4 ]; then
-    if awk -v r="$r" -v l="$4" 'BEGIN { exit !(r <= l) }'; then
+    # The figures themselves are compared, not the rounded ratio.
+    if awk -v a="$2" -v b="$3" -v l="$4" 'BEGIN { exit !(a <= l * b) }'; then
       mark="<= $4 ok"
     else
       mark="<= $4 OVER"
@@ -181,23 +203,28 @@ check() {  # check DESCRIPTION EXPECTED ACTUAL
 
 declare -A v_instr f_instr v_instr0 f_instr0 v_time f_time v_rss f_rss
 for c in "${cases[@]}"; do
-  run_env=("${caller_env[@]}")
-  v_instr[$c]=$(instructions "$work/$c" "$binary")
-  f_instr[$c]=$(instructions "$work/$c" "$work/floor" "${bulletin_bytes[$c]}")
-  run_env=("${quiet_env[@]}")
+  run_env=("${empty_env[@]}")
   v_instr0[$c]=$(instructions "$work/$c" "$binary")
   f_instr0[$c]=$(instructions "$work/$c" "$work/floor" "${bulletin_bytes[$c]}")
+  run_env=("${fixed_env[@]}")
+  v_instr[$c]=$(instructions "$work/$c" "$binary")
+  f_instr[$c]=$(instructions "$work/$c" "$work/floor" "${bulletin_bytes[$c]}")
   syscalls "$work/$c" "$work/$c.v.calls" "$binary"
   syscalls "$work/$c" "$work/$c.f.calls" "$work/floor" "${bulletin_bytes[$c]}"
   trace "$work/$c" "$work/$c.v.trace" "$binary"
-  read -r vt ft _ _ vr fr < <("${quiet_env[@]}" "$work/measure" "$runs" \
+  read -r vt ft _ _ vr fr < <("${fixed_env[@]}" "$work/measure" "$runs" \
     "$work/$c" "$binary" "$work/$c" "$work/floor ${bulletin_bytes[$c]}")
   v_time[$c]=$vt f_time[$c]=$ft v_rss[$c]=$vr f_rss[$c]=$fr
 done
 if [ "$have_large" = 1 ]; then
-  read -r small_t large_t _ _ small_r large_r < <("${quiet_env[@]}" "$work/measure" "$runs" \
+  read -r small_t large_t _ _ small_r large_r < <("${fixed_env[@]}" "$work/measure" "$runs" \
     "$work/small" "$binary" "$work/large" "$binary")
 fi
+
+# A first run: the 20-line case before the bulletin exists.
+cp -R "$work/small" "$work/first"
+rm -f "$work/first/out/VARNOK10.ANS"
+trace "$work/first" "$work/first.v.trace" "$binary"
 
 # ---- the table -------------------------------------------------------------
 describe() {
@@ -208,9 +235,9 @@ describe() {
 }
 
 echo "varnok10 against the floor ($(uname -m), $(nproc) cores, $(date -u '+%Y-%m-%d %H:%M UTC'))"
-echo "instructions counted by: $( [ "$counter" = perf ] && echo 'perf stat -e instructions:u' || echo 'valgrind --tool=callgrind')"
-echo "environment: $caller_variables variables as started (the budget), and empty (env -i)"
-echo "wall time and peak memory: medians of $runs runs of each, alternating, empty environment"
+echo "instructions counted by: $( [ "$counter" = perf ] && echo 'perf stat -e instructions:u, median of 5' || echo 'valgrind --tool=callgrind')"
+echo "environment: fixed, ${#fixed_variables[@]} variables (the budget); instructions also in an empty one (env -i)"
+echo "wall time and peak memory: medians of $runs runs of each, alternating, fixed environment"
 for c in "${cases[@]}"; do
   echo
   echo "== $(describe "$c"); bulletin ${bulletin_bytes[$c]} bytes"
@@ -218,7 +245,7 @@ for c in "${cases[@]}"; do
   row "user-space instructions" "${v_instr[$c]}" "${f_instr[$c]}" 2.00
   row "  the same, empty environment" "${v_instr0[$c]}" "${f_instr0[$c]}"
   row "peak resident memory (KiB)" "${v_rss[$c]}" "${f_rss[$c]}" 1.50
-  row "wall time per run (us)" "${v_time[$c]}" "${f_time[$c]}"
+  row "wall time per run (us)" "${v_time[$c]}" "${f_time[$c]}" 1.10
   echo "  system calls by kind:"
   join -a1 -a2 -e0 -o0,1.2,2.2 "$work/$c.v.calls" "$work/$c.f.calls" |
     awk '{ printf "    %-32s %12s %12s\n", $1, $2, $3; v += $2; f += $3 }
@@ -235,26 +262,47 @@ if [ "$have_large" = 1 ]; then
 fi
 
 # ---- the calls on the files ------------------------------------------------
-# From the trace of the 20-line case: reads of the winners file (one with the
-# data, one that finds nothing), the truncation of the bulletin and the writes
-# of its block formula, one write of the completion line.
-t=$work/small.v.trace
-n=$((bulletin_bytes[small]))
+# The block rules: the configuration in one block (its four lines end
+# there, no end test follows); the winners file block by block up to the
+# one that holds the end of line 20, and no read behind it; the bulletin
+# cut once, then written in 512-byte blocks and the rest; one write of the
+# completion line.
+through_line_20() {  # the bytes of a winners file up to the end of line 20
+  awk 'BEGIN { RS = "\r\n" } { n += length($0) + 2 } NR == 20 { exit } END { print n }' "$1"
+}
+count() { grep -c -E "$2" "$1" || true; }
+for c in "${cases[@]}"; do
+  t=$work/$c.v.trace
+  n=$((bulletin_bytes[$c]))
+  blocks=$((($(through_line_20 "$work/$c/WINNERS.ZRV") + 511) / 512))
+  echo
+  printf '== calls on the files, %-36s expected actual\n' "$(describe "$c" | sed 's/ (.*//')"
+  check "reads of VARNOK10.CFG" 1 "$(count "$t" '^read\([0-9]+<[^>]*/VARNOK10\.CFG>')"
+  check "reads of WINNERS.ZRV returning data (to line 20)" "$blocks" \
+    "$(count "$t" '^read\([0-9]+<[^>]*/WINNERS\.ZRV>.* = [1-9][0-9]*$')"
+  check "reads of WINNERS.ZRV returning nothing" 0 \
+    "$(count "$t" '^read\([0-9]+<[^>]*/WINNERS\.ZRV>.* = 0$')"
+  check "truncations of the bulletin" 1 "$(count "$t" '^ftruncate\([0-9]+<[^>]*/VARNOK10\.ANS>')"
+  check "writes of the bulletin, floor((n-1)/512)+1 for n=$n" $(((n - 1) / 512 + 1)) \
+    "$(count "$t" '^write\([0-9]+<[^>]*/VARNOK10\.ANS>')"
+  check "full 512-byte writes of the bulletin" $(((n - 1) / 512)) \
+    "$(count "$t" '^write\([0-9]+<[^>]*/VARNOK10\.ANS>.*, 512\) = 512$')"
+  check "writes to standard output" 1 "$(count "$t" '^write\(1<')"
+  check "reads of standard input" 0 "$(count "$t" '^read\(0<')"
+done
+
+# ---- a first run -----------------------------------------------------------
+# A listing ends with the getdents64 that finds nothing.
+t=$work/first.v.trace
+listings=$(grep -E '^getdents64\(.* = 0$' "$t" | sed -E 's/^getdents64\([0-9]+<([^>]*)>.*/\1/' | sort)
 echo
-echo "== calls on the files, 20-line case                       expected actual"
-count() { grep -c -E "$1" "$t" || true; }
-check "reads of WINNERS.ZRV returning data" 1 "$(count '^read\([0-9]+<[^>]*/WINNERS\.ZRV>.* = [1-9][0-9]*$')"
-check "reads of WINNERS.ZRV returning nothing" 1 "$(count '^read\([0-9]+<[^>]*/WINNERS\.ZRV>.* = 0$')"
-check "truncations of the bulletin" 1 "$(count '^ftruncate\([0-9]+<[^>]*/VARNOK10\.ANS>')"
-check "writes of the bulletin, floor((n-1)/512)+1 for n=$n" $(((n - 1) / 512 + 1)) \
-  "$(count '^write\([0-9]+<[^>]*/VARNOK10\.ANS>')"
-check "full 512-byte writes of the bulletin" $(((n - 1) / 512)) \
-  "$(count '^write\([0-9]+<[^>]*/VARNOK10\.ANS>.*, 512\) = 512$')"
-check "writes to standard output" 1 "$(count '^write\(1<')"
-check "reads of standard input" 0 "$(count '^read\(0<')"
+echo "== a first run (no bulletin yet), 20-line case              expected actual"
+check "directories listed" 1 "$(printf '%s\n' "$listings" | grep -c . || true)"
+check "directories listed more than once" 0 "$(printf '%s\n' "$listings" | uniq -d | grep -c . || true)"
+check "bulletins created" 1 "$(count "$t" '^openat\(.*VARNOK10\.ANS", [^)]*O_CREAT')"
 echo
 echo "== every call of varnok10, 20-line case"
-sed -e "s|$work/small/||g" -e "s|$work|\$TMP|g" "$t" | sed 's/^/  /'
+sed -e "s|$work/small/||g" -e "s|$work|\$TMP|g" "$work/small.v.trace" | sed 's/^/  /'
 
 echo
 [ "$no_bulletin" = 0 ] || { echo "no bulletin was written"; failures=$((failures + 1)); }

@@ -4,7 +4,7 @@
  *
  * It reads VARNOK10.CFG in 512-byte blocks until its fourth line has ended
  * (or the data ends) and keeps lines 2 and 3 as the bulletin path; it reads
- * WINNERS.ZRV in 512-byte blocks until the end or until 1000 lines have
+ * WINNERS.ZRV in 512-byte blocks until the end or until 20 lines have
  * ended, as the program does; it writes a bulletin of `length` bytes (the
  * first argument: the length of the program's bulletin) in 512-byte blocks;
  * and it writes the completion line to standard output.  No checks, no
@@ -14,7 +14,7 @@
 #include <string.h>
 #include <unistd.h>
 
-enum { kBlock = 512, kMaxPath = 1023, kMaxWinnerLines = 1000 };
+enum { kBlock = 512, kMaxPath = 1023, kMaxWinnerLines = 20 };
 
 static char block[kBlock];
 static char path[kMaxPath + 1];

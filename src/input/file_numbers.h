@@ -41,9 +41,7 @@ struct FileRecord {
   // Writing: the buffer's size in use (512 for a disk file, 1 for a device).
   std::uint16_t capacity = 0;
   platform::Handle handle = 0;
-  // A block, and behind it room for the reader's NUL behind the valid bytes,
-  // which ends its scan, and for the scan's 16-byte steps.
-  std::uint8_t buffer[kFileBufferSize + 16];
+  std::uint8_t buffer[kFileBufferSize];
 };
 
 namespace file_table {

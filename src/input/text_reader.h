@@ -22,7 +22,9 @@ bool at_end(int number, Where where = Where::current());
 // nothing is left, 14 when the line does not fit in the text store: a line of
 // more than 32766 bytes never does, and since a line grows in steps of 255
 // bytes, each step a new text beside the old one, a long line needs room for
-// nearly twice its length while it is read.
+// nearly twice its length while it is read.  14 also when one line uses up
+// more than 1 MiB of the file without ending (NULs, which are dropped,
+// counted), as an endless device such as /dev/zero would.
 Text read_line(int number, Where where = Where::current());
 
 // Close `number` when it is open for reading, dropping what is unread; any

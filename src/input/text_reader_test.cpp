@@ -240,6 +240,37 @@ TEST_F(TextReaderTest, LongLinesFitUntilTheStoreIsFull) {
   }
 }
 
+// A line may use up at most 1 MiB of the file without ending, NULs (which
+// are dropped) counted: one more byte is 14, so that an endless stream of
+// NULs ends the run instead of never ending.  The line end is not counted.
+TEST_F(TextReaderTest, ALineThatUsesUpMoreThanOneMebibyteIs14) {
+  constexpr std::size_t kBound = 1024 * 1024;
+  struct Case {
+    std::string content;
+    int status;  // of reading every line; 0: the lines arrive
+  };
+  const std::string kNuls(kBound - 3, '\0');
+  const Case kCases[] = {
+      {"ab" + kNuls + "c\r\nnext\r\n", 0},  // exactly the bound, then CR LF
+      {"ab" + kNuls + "c", 0},                // exactly the bound, then the end
+      {"ab" + kNuls + "cd\r\n", 14},         // one byte more
+      {kNuls + std::string(4, '\0'), 14},    // NULs only, one more than the bound
+  };
+  for (const Case& c : kCases) {
+    fault::reset();
+    dir_.write("F.TXT", c.content);
+    open_for_reading(name_of("F.TXT"), 1);
+    if (c.status == 0) {
+      EXPECT_EQ(read_all(1).at(0), "abc") << c.content.size() << " bytes";
+      close_read_file(1);
+    } else {
+      EXPECT_EQ(exit_status_of([&] { read_all(1); }), c.status) << c.content.size() << " bytes";
+    }
+    EXPECT_EQ(file_record(1).mode, FileMode::free);
+    EXPECT_EQ(text_store::live_total(), 0u);
+  }
+}
+
 TEST_F(TextReaderTest, NoRoomForTheFileRecordIs7AndNothingStaysOpen) {
   dir_.write("F.TXT", "x\r\n");
   Text name = name_of("F.TXT");

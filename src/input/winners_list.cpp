@@ -1,7 +1,5 @@
 #include "input/winners_list.h"
 
-#include <new>
-
 #include "input/text_reader.h"
 
 namespace {
@@ -11,9 +9,10 @@ const Text kEmpty;
 
 void read_winners_list(WinnersList& list) {
   open_for_reading(text_of("WINNERS.ZRV"), kFileNumber);
-  while (list.count > 0) list.lines[--list.count].~Text();  // read again: empty first
+  for (Text& line : list.lines) line = Text();  // read again: empty first
+  list.count = 0;
   while (list.count < WinnersList::kCapacity && !at_end(kFileNumber)) {
-    new (&list.lines[list.count]) Text(read_line(kFileNumber));
+    list.lines[list.count] = read_line(kFileNumber);
     ++list.count;
   }
   close_read_file(kFileNumber);

@@ -95,18 +95,47 @@ TEST_F(WinnersListTest, LinesLongerThanTheStagingAreaArriveWhole) {
   EXPECT_EQ(lines_of(content), expected);
 }
 
-TEST_F(WinnersListTest, ReadingStopsBehindLineOneThousand) {
+// Reading stops behind line 20: no read beyond the block that holds its
+// line end (an LF behind a CR at the end of a block is in the next one), and
+// none that finds nothing.  Lines 1 to 19 take 3 bytes each, 57 in all.
+TEST_F(WinnersListTest, ReadingStopsBehindLineTwenty) {
+  struct Case {
+    const char* what;
+    std::size_t line_20;  // its length
+    int reads;
+  };
+  const Case kCases[] = {
+      {"line 20 ends inside the first block", 10, 1},
+      {"its CR LF ends the first block", 510 - 57, 1},
+      {"its CR ends the first block, its LF opens the second", 511 - 57, 2},
+      {"line 20 ends in the third block", 1000, 3},
+  };
+  for (const Case& c : kCases) {
+    fault::reset();
+    std::string content;
+    for (int i = 1; i <= 19; ++i) content += "a\r\n";
+    content += std::string(c.line_20, 'z') + "\r\n";
+    content += "21\r\n" + std::string(5000, 'y') + "\r\n";
+    Lines lines = lines_of(content);
+    ASSERT_EQ(lines.size(), 20u) << c.what;
+    EXPECT_EQ(lines[19], std::string(c.line_20, 'z')) << c.what;
+    EXPECT_EQ(fault::calls(fault::Op::read), c.reads) << c.what;
+  }
+}
+
+TEST_F(WinnersListTest, AFileOfAnyLengthNeverFillsTheStore) {
+  // 20 000 lines of 300 bytes, 6 MB: only the first 20 are kept.
   std::string content;
-  for (int i = 1; i <= 1500; ++i) content += std::to_string(i) + "\r\n";
+  for (int i = 1; i <= 20000; ++i) content += std::to_string(i) + std::string(300, 'n') + "\r\n";
   dir_.write("WINNERS.ZRV", content);
   scratch::WorkingDirectory here(dir_.path());
   WinnersList list;
   read_winners_list(list);
-  EXPECT_EQ(list.count, 1000u);
-  EXPECT_EQ(winners_line(list, 1000), "1000");
-  EXPECT_TRUE(winners_line(list, 1001).empty());
-  // Only the blocks up to line 1000 are read: 1000 lines take 4893 bytes.
-  EXPECT_EQ(fault::calls(fault::Op::read), 10);
+  EXPECT_EQ(list.count, 20u);
+  EXPECT_EQ(winners_line(list, 20), "20" + std::string(300, 'n'));
+  EXPECT_TRUE(winners_line(list, 21).empty());
+  // Lines 1 to 9 take 303 bytes, lines 10 to 20 take 304: 6071 bytes.
+  EXPECT_EQ(fault::calls(fault::Op::read), 12);
   EXPECT_EQ(file_record(1).mode, FileMode::free);
 }
 
@@ -116,10 +145,10 @@ TEST_F(WinnersListTest, AMissingFileIs53) {
   EXPECT_EQ(exit_status_of([&] { read_winners_list(list); }), 53);
 }
 
-TEST_F(WinnersListTest, LinesThatDoNotFitTheStoreAre14AndTheFileIsClosed) {
-  // 200 lines of 300 bytes need 60 kB.
+TEST_F(WinnersListTest, LongLinesThatDoNotFitTheStoreAre14AndTheFileIsClosed) {
+  // 20 lines of 3000 bytes need 60 kB.
   std::string content;
-  for (int i = 0; i < 200; ++i) content += std::string(300, 'n') + "\r\n";
+  for (int i = 0; i < 20; ++i) content += std::string(3000, 'n') + "\r\n";
   dir_.write("WINNERS.ZRV", content);
   scratch::WorkingDirectory here(dir_.path());
   {

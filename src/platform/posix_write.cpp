@@ -38,15 +38,37 @@ int open_retrying(const char* path, int flags, mode_t mode = 0) {
   return fd;
 }
 
+// The last name that find_existing found missing, and its host path: the
+// directories as found, the last part as written.  The create that follows
+// and the open after it take that path instead of looking the name up (and
+// listing its directories) once more.
+struct MissingFile {
+  bool known = false;
+  DosName name;
+  HostPath host;
+};
+MissingFile missing;
+
+bool is_the_missing_file(const DosName& name) {
+  return missing.known && missing.name.drive == name.drive &&
+         missing.name.from_root == name.from_root && missing.name.view() == name.view();
+}
+
 // The host path of an existing file (with its status in `*info`), found as
 // written or else ignoring case.  Failure::file_not_found when the
 // directories exist and the file does not.
 Failure find_existing(const DosName& name, HostPath* host, struct stat* info) {
+  if (is_the_missing_file(name)) {
+    missing.known = false;
+    *host = missing.host;
+    return host::stat(host->path, info) == 0 ? Failure::none : failure_of(errno);
+  }
   literal_host_path(name, host);
   if (host::stat(host->path, info) == 0) return Failure::none;
   int error = errno;
   if (error != ENOENT && error != ENOTDIR) return failure_of(error);
   Failure failure = find_ignoring_case(name, host);
+  if (failure == Failure::file_not_found) missing = {true, name, *host};
   if (failure != Failure::none) return failure;
   if (host::stat(host->path, info) != 0) return failure_of(errno);
   return Failure::none;
@@ -164,9 +186,14 @@ Failure create_file(const DosName& name) {
   posix::HostPath host;
   Failure failure = Failure::none;
   if (posix::device_path(name, &host, &failure)) return failure;
-  // The directories as found (ignoring case), the new file's name as written.
-  failure = posix::find_ignoring_case(name, &host);
-  if (failure != Failure::none && failure != Failure::file_not_found) return failure;
+  // The directories as found (ignoring case), the new file's name as written:
+  // the path that open_for_writing found, when it was asked for this name.
+  if (posix::is_the_missing_file(name)) {
+    host = posix::missing.host;
+  } else {
+    failure = posix::find_ignoring_case(name, &host);
+    if (failure != Failure::none && failure != Failure::file_not_found) return failure;
+  }
   int fd = posix::open_retrying(host.path, posix::kWriteFlags | O_CREAT, posix::kNewFileMode);
   if (fd < 0) return posix::failure_of(errno);
   return close_file(fd);

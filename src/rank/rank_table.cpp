@@ -1,8 +1,5 @@
 #include "rank/rank_table.h"
 
-#include <cstdint>
-#include <cstring>
-
 // keys (both ends included)   title
 constexpr RankRange kRankRanges[kRankRangeCount] = {
     {200, 200, "35 Star General ***********************************"},
@@ -60,61 +57,31 @@ constexpr RankRange kRankRanges[kRankRangeCount] = {
 
 namespace {
 
-// A text of up to three bytes as one number that holds its length and its
-// bytes, so that two such texts are equal exactly when their numbers are.
-// Longer texts equal no key and get a number no key has.
-constexpr std::uint32_t kNoKey = 0xFFFFFFFF;
+constexpr int kNoKey = -1;
 
-constexpr std::uint32_t packed(const char* bytes, std::size_t length) {
-  if (length > 3) return kNoKey;
-  std::uint32_t value = static_cast<std::uint32_t>(length) << 24;
+// The key that `points` is the decimal text of, or kNoKey.  A key's text is
+// its value in decimal with no sign, no leading zero, no space and no point,
+// so a text is some key's text exactly when it is one to three digits that
+// do not start with 0 (but for "0" itself), and then it is the text of its
+// value alone: " 50", "050", "+50" and "50.0" are no key's text.
+int key_written_as(const Text& points) {
+  std::size_t length = points.size();
+  if (length == 0 || length > 3 || (points[0] == '0' && length > 1)) return kNoKey;
+  int key = 0;
   for (std::size_t i = 0; i < length; ++i) {
-    value |= static_cast<std::uint32_t>(static_cast<unsigned char>(bytes[i])) << (16 - 8 * i);
+    if (points[i] < '0' || points[i] > '9') return kNoKey;
+    key = key * 10 + (points[i] - '0');
   }
-  return value;
+  return key;
 }
-
-// A key as the decimal text it is compared as: "0" to "200", no sign, no
-// leading zero.
-constexpr std::uint32_t key_text(int key) {
-  char digits[3]{};
-  std::size_t length = key >= 100 ? 3 : key >= 10 ? 2 : 1;
-  for (std::size_t i = length; i-- > 0; key /= 10) digits[i] = static_cast<char>('0' + key % 10);
-  return packed(digits, length);
-}
-
-// The keys in the order they are compared, "200" down to "0", each with the
-// line of the table that holds its title.
-struct Keys {
-  std::uint32_t text[kRankKeyCount];
-  std::uint8_t range[kRankKeyCount];
-};
-
-constexpr Keys make_keys() {
-  Keys keys{};
-  std::size_t at = 0;
-  for (std::size_t range = 0; range < kRankRangeCount; ++range) {
-    for (int key = kRankRanges[range].highest; key >= kRankRanges[range].lowest; --key) {
-      keys.text[at] = key_text(key);
-      keys.range[at++] = static_cast<std::uint8_t>(range);
-    }
-  }
-  return keys;
-}
-
-constexpr Keys kKeys = make_keys();
 
 }  // namespace
 
+// Every line of the table is compared, highest keys first, with no early
+// exit; the keys are distinct, so at most one line holds the points' key.
 void rank_lookup(const Text& points, Text& current_rank, Where where) {
-  std::uint32_t text = packed(reinterpret_cast<const char*>(points.data()), points.size());
-  // Every key is compared, with no early exit; the keys are distinct, so at
-  // most one of them matches.  A match is only noted (with one match at most
-  // the marks need only be combined, so the compiler compares several keys
-  // at once), and the title is copied after the last comparison.
-  std::uint32_t matched = 0;  // 1 + the matching key's place, or 0
-  for (std::uint32_t k = 0; k < kRankKeyCount; ++k) {
-    matched |= text == kKeys.text[k] ? k + 1 : 0;
+  int key = key_written_as(points);
+  for (const RankRange& range : kRankRanges) {
+    if (key >= range.lowest && key <= range.highest) current_rank = text_of(range.title, where);
   }
-  if (matched != 0) current_rank = text_of(kRankRanges[kKeys.range[matched - 1]].title, where);
 }

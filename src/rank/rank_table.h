@@ -3,11 +3,12 @@
 // titles from "Civilian" to "35 Star General" with 35 asterisks.
 //
 // A rank lookup looks for the key equal to the points text, by exact text
-// equality (same length, same bytes): nothing is trimmed or converted and no
-// number is parsed, so " 50", "050", "+50" and "50.0" match no key.  Every
-// key is compared, "200" down to "0", with no early exit.  On a match the
-// current rank becomes a copy of the key's title; when nothing matches it keeps the value it had, so the current
-// rank carries over from one winner to the next (it starts empty).
+// equality (same length, same bytes): nothing is trimmed, so " 50", "050",
+// "+50" and "50.0" match no key.  Every line of the table is compared,
+// highest keys first, with no early exit.  On a match the current rank
+// becomes a copy of the key's title; when nothing matches it keeps the value
+// it had, so the current rank carries over from one winner to the next (it
+// starts empty).
 #include <cstddef>
 #include <string_view>
 

@@ -11,7 +11,10 @@ namespace {
 // byte that is not an ASCII control.
 TEST(Cp437, MatchesTheSystemConverter) {
   iconv_t converter = iconv_open("UTF-8", "CP437");
-  if (converter == reinterpret_cast<iconv_t>(-1)) GTEST_SKIP() << "no CP437 converter here";
+  if (converter == reinterpret_cast<iconv_t>(-1)) {
+    GTEST_SKIP() << "no CP437 converter here (in a cross build the target's C library "
+                    "has no converter modules installed)";
+  }
   for (int byte = 0x20; byte < 0x100; ++byte) {
     char in = static_cast<char>(byte);
     char out[8];

@@ -8,8 +8,9 @@ namespace {
 // Physical layout: blocks of a header and the bytes rounded up to 8, taken
 // from the top of a static arena.  The arena is large enough to hold every
 // live value at once after compaction, whatever their sizes: the smallest
-// value (1 byte, charged 4) takes 24 bytes here.
-struct Header {
+// value (1 byte, charged 4) takes 24 bytes here.  The header is 16 bytes with
+// 4-byte pointers too, so that every block starts 8-aligned.
+struct alignas(8) Header {
   std::uint8_t** owner;  // nullptr once released
   std::uint32_t length;  // bytes of the text
   std::uint32_t size;    // bytes reserved for them, a multiple of 8

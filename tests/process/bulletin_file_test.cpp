@@ -162,16 +162,24 @@ TEST(RunFailures, OpeningTheBulletinFile) {
 }
 
 // The store running out of room, by winners files that leave less and less
-// of it: extra lines of 200 bytes (each charged 202) and one of `rest`
-// bytes.
-std::string filler_lines(std::size_t charge) {
-  std::string lines;
-  while (charge >= 202 + 4) {
-    lines += std::string(200, 'w') + "\r\n";
-    charge -= 202;
+// of it: `charge` bytes more (even) in spaces behind the ten names, in pairs,
+// so that each line's charge grows by exactly its spaces.  A name field shows
+// the first 17 bytes of the name padded with spaces, so the bulletin stays
+// the same.  Each name takes half of what is left, the last one the rest: a
+// line being read needs room for nearly twice its length, and so the reading
+// never needs more room than all the lines take when read.
+std::string winners_with_long_names(std::size_t charge) {
+  std::string file = winners();
+  std::size_t pairs = charge / 2;
+  std::size_t at = 0;
+  for (std::size_t name = 0; name < 10; ++name) {
+    at = file.find("\r\n", file.find("\r\n", at) + 2);  // behind the name
+    std::size_t taken = name < 9 ? pairs / 2 : pairs;
+    file.insert(at, 2 * taken, ' ');
+    pairs -= taken;
+    at += 2 * taken + 2;
   }
-  if (charge >= 4) lines += std::string(charge - 2, 'w') + "\r\n";
-  return lines;
+  return file;
 }
 
 struct Ended {
@@ -182,7 +190,8 @@ struct Ended {
 
 Ended run_with_filler(std::size_t charge) {
   TempDir dir;
-  write_inputs(dir, "", "B.ANS", filler_lines(charge));
+  dir.write("VARNOK10.CFG", configuration("", "B.ANS"));
+  dir.write("WINNERS.ZRV", winners_with_long_names(charge));
   dir.write("B.ANS", kOld);
   proc::Result result = proc::run({.directory = dir.path()});
   return {result.status, result.output, dir.read("B.ANS")};

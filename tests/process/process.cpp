@@ -69,12 +69,13 @@ const std::string& reachable_binary() {
     }
   }
   for (const std::string& entry : options.environment) putenv(const_cast<char*>(entry.c_str()));
+  std::vector<std::string> command =
+      program_command(options.as_nobody ? reachable_binary() : binary());
   std::vector<char*> argv;
-  std::string program = options.as_nobody ? reachable_binary() : binary();
-  argv.push_back(program.data());
+  for (std::string& word : command) argv.push_back(word.data());
   for (const std::string& a : options.arguments) argv.push_back(const_cast<char*>(a.c_str()));
   argv.push_back(nullptr);
-  execv(program.c_str(), argv.data());
+  execv(argv[0], argv.data());
   _exit(127);
 }
 
@@ -94,6 +95,14 @@ int decode(int raw, int* signal) {
 }  // namespace
 
 std::string binary() { return VARNOK10_BINARY; }
+
+std::vector<std::string> program_command(const std::string& program) {
+  std::vector<std::string> words;
+  std::istringstream emulator(VARNOK10_EMULATOR);
+  for (std::string word; emulator >> word;) words.push_back(word);
+  words.push_back(program);
+  return words;
+}
 
 void reset_signals() {
   struct sigaction fallback {};

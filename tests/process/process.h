@@ -14,6 +14,13 @@ namespace proc {
 
 std::string binary();
 
+// A cross build runs the tests and the program under an emulator (qemu-user):
+// VARNOK10_EMULATOR names its command, the words separated by spaces; it is
+// empty in a native build.
+inline bool emulated() { return VARNOK10_EMULATOR[0] != '\0'; }
+// The emulator's words (none natively) followed by `program`.
+std::vector<std::string> program_command(const std::string& program);
+
 // As a scheduler starts a job: every signal at its default disposition and
 // none blocked.  Called in the child, before the exec.
 void reset_signals();

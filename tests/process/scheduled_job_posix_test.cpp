@@ -40,6 +40,10 @@ unsigned long long bit(int signal) { return 1ull << (signal - 1); }
 // process itself has ignored or blocked: what the program ignores then is
 // what it ignores itself.
 TEST(ScheduledJob, StartsWithDefaultSignalsAndIgnoresOnlyItsOwn) {
+  if (proc::emulated()) {
+    GTEST_SKIP() << "under qemu-user /proc/PID/status shows the emulator's signal "
+                    "dispositions, not the program's";
+  }
   struct sigaction ignore {};
   ignore.sa_handler = SIG_IGN;
   struct sigaction before_usr1, before_xfsz;
@@ -58,7 +62,11 @@ TEST(ScheduledJob, StartsWithDefaultSignalsAndIgnoresOnlyItsOwn) {
   ASSERT_TRUE(terminal.wait_for("Fortsetzen")) << terminal.output();
   EXPECT_EQ(status_mask(terminal.pid(), "SigBlk"), 0u);
   // A vanished reader of standard output and a file size limit end no run.
-  EXPECT_EQ(status_mask(terminal.pid(), "SigIgn"), bit(SIGPIPE) | bit(SIGXFSZ));
+  // Signals 32 and 33 are the C library's own: no program (nor a scheduler)
+  // can set them through sigaction, so they keep what the test's parent had
+  // (GNU make, for one, starts its commands with both ignored).
+  const unsigned long long library_own = bit(32) | bit(33);
+  EXPECT_EQ(status_mask(terminal.pid(), "SigIgn") & ~library_own, bit(SIGPIPE) | bit(SIGXFSZ));
   terminal.type("q");
   for (int i = 0; i < 20 && terminal.still_running_after(0.5); ++i) terminal.type("q");
   EXPECT_EQ(terminal.wait_exit(1), 53);

@@ -9,6 +9,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <map>
@@ -162,6 +163,10 @@ std::vector<Call> on_file(const Traced& traced, const std::string& name, const s
 class SystemCalls : public ::testing::Test {
  protected:
   void SetUp() override {
+    if (proc::emulated()) {
+      GTEST_SKIP() << "under qemu-user a system-call trace shows the emulator's calls, "
+                      "not the program's";
+    }
     if (!strace_installed()) {
       if (std::getenv("CI") != nullptr) FAIL() << "strace is needed (.ci/run installs it)";
       GTEST_SKIP() << "strace is not installed";
@@ -185,12 +190,12 @@ TEST_F(SystemCalls, ASmallRunReadsAndWritesWholeBlocksOnly) {
   EXPECT_EQ(reads[0].size, static_cast<long long>(kBlock));
   EXPECT_EQ(reads[0].returned(), static_cast<long long>(kConfiguration.size()));
 
-  // The winners: one read with the data, one that finds nothing.
+  // The winners: line 20 ends inside the first block; one read, and reading
+  // stops there.
   reads = on_file(run, "WINNERS.ZRV", "read");
-  ASSERT_EQ(reads.size(), 2u);
+  ASSERT_EQ(reads.size(), 1u);
   EXPECT_EQ(reads[0].size, static_cast<long long>(kBlock));
   EXPECT_EQ(reads[0].returned(), static_cast<long long>(winners(10).size()));
-  EXPECT_EQ(reads[1].returned(), 0);
 
   // The bulletin: one cut to zero length before the first write, then full
   // blocks and the rest; floor((n - 1) / 512) + 1 writes for n bytes.
@@ -244,7 +249,7 @@ TEST_F(SystemCalls, TheWholeRunMakesOnlyTheListedCalls) {
       {"openat", 4},       // the terminal to clear, the two input files, the bulletin
       {"newfstatat", 5},   // the bulletin is there?; what each handle is; standard output
       {"fcntl", 4},        // the lock query of each file; the bulletin's open no longer waits
-      {"read", 3},         // the blocks of the input files and their end
+      {"read", 2},         // one block of each input file
       {"ftruncate", 1},    // the bulletin's old content goes at the first flush
       {"write", static_cast<int>((n - 1) / 512 + 1) + 1},  // the blocks, the line
       {"close", 3},        // each file
@@ -279,21 +284,72 @@ TEST_F(SystemCalls, NoLockIsEverTaken) {
   EXPECT_EQ(queries, 3) << "one query per file";
 }
 
-TEST_F(SystemCalls, AWinnersFileOfAnySizeCostsAThousandLines) {
-  // 3000 records, far more than the 1000 lines that are kept.
-  std::string file = winners(3000);
-  dir_.write("WINNERS.ZRV", file);
-  Traced run = traced_run(dir_);
-  ASSERT_EQ(run.status, 0);
-  // The offset just behind the CR LF of line 1000.
-  std::size_t at = 0;
-  for (int line = 0; line < 1000; ++line) at = file.find("\r\n", at) + 2;
-  std::size_t blocks = (at + kBlock - 1) / kBlock;
-  std::vector<Call> reads = on_file(run, "WINNERS.ZRV", "read");
-  EXPECT_EQ(reads.size(), blocks);
-  for (const Call& call : reads) {
-    EXPECT_EQ(call.size, static_cast<long long>(kBlock));
-    EXPECT_EQ(call.returned(), static_cast<long long>(kBlock));
+// A first run, before the bulletin exists, looks the name up ignoring case
+// and creates the file: each directory is listed once at most (a listing ends
+// with the getdents64 that finds nothing), since the create and the open
+// after it take the path that the first look-up found.
+TEST_F(SystemCalls, AFirstRunListsNoDirectoryTwice) {
+  struct Case {
+    const char* what;
+    const char* directory;  // configuration line 2
+    std::size_t listings;
+  };
+  const Case kCases[] = {
+      {"the directory as written", "out/", 1},             // out/ for the file
+      {"the directory in another letter case", "OUT/", 2},  // . for out, then out/
+  };
+  for (const Case& c : kCases) {
+    dir_.write("VARNOK10.CFG", std::string("Mailbox\r\n") + c.directory +
+                                   "\r\nVARNOK10.ANS\r\n(line 4 is not used)\r\n");
+    dir_.write("WINNERS.ZRV", winners(10));
+    unlink(dir_.at(kBulletin).c_str());
+    Traced run = traced_run(dir_);
+    ASSERT_EQ(run.status, 0) << c.what;
+    EXPECT_TRUE(dir_.exists(kBulletin)) << c.what;
+    std::map<std::string, int> listings;
+    std::size_t all = 0;
+    for (const Call& call : run.calls) {
+      if (call.name != "getdents64" || call.returned() != 0) continue;
+      ++listings[call.file];
+      ++all;
+    }
+    EXPECT_EQ(all, c.listings) << c.what;
+    for (const auto& [directory, count] : listings) {
+      EXPECT_EQ(count, 1) << c.what << ": " << directory << " listed " << count << " times";
+    }
+  }
+}
+
+// Reading stops behind line 20: the winners file is read block by block up
+// to the one that holds the end of line 20, and no further, whatever follows.
+// A file that ends first is read to its end: one more read finds nothing.
+TEST_F(SystemCalls, AWinnersFileIsReadOnlyToTheEndOfLineTwenty) {
+  const std::string long_name = "100\r\n" + std::string(1500, 'n') + "\r\n" + winners(3000, 2);
+  std::size_t end_of_line_20 = 0;
+  for (int line = 0; line < 20; ++line) end_of_line_20 = long_name.find("\r\n", end_of_line_20) + 2;
+  struct Case {
+    const char* what;
+    std::string file;
+    std::size_t reads;
+  };
+  const Case kCases[] = {
+      {"3000 records", winners(3000), 1},
+      {"a long first name, then 3000 records", long_name, (end_of_line_20 + kBlock - 1) / kBlock},
+      {"line 20 without a line end", winners(9) + "7\r\nlast", 2},
+      {"18 lines", winners(9), 2},
+  };
+  ASSERT_GT(end_of_line_20, 3 * kBlock);
+  for (const Case& c : kCases) {
+    dir_.write("WINNERS.ZRV", c.file);
+    Traced run = traced_run(dir_);
+    ASSERT_EQ(run.status, 0) << c.what;
+    std::vector<Call> reads = on_file(run, "WINNERS.ZRV", "read");
+    ASSERT_EQ(reads.size(), c.reads) << c.what;
+    for (const Call& call : reads) EXPECT_EQ(call.size, static_cast<long long>(kBlock)) << c.what;
+    long long read_in_all = 0;
+    for (const Call& call : reads) read_in_all += call.returned();
+    EXPECT_EQ(read_in_all, static_cast<long long>(std::min(c.reads * kBlock, c.file.size())))
+        << c.what;
   }
 }
 
