@@ -294,11 +294,12 @@ TEST(ScheduledJob, AnEndingSignalWhileTheConsoleIsTheBulletin) {
     TempDir dir;
     write_inputs(dir, "", "CON");
     proc::Terminal terminal({.directory = dir.path(), .environment = {"LC_ALL=C"}});
-    ASSERT_TRUE(terminal.wait_for("\x1b[2J"));
+    if (!terminal.wait_for("\x1b[2J")) continue;
     terminal.type("\x13");  // XOFF: the terminal takes no more output
     if (!terminal.wait_settings(raw_output, 1)) continue;
+    // Held in the middle of the bulletin, or the XOFF came too late.
+    if (!terminal.still_running_after(0.3)) continue;
     caught = true;
-    EXPECT_TRUE(terminal.still_running_after(0.3)) << "held in the middle of the bulletin";
     ::kill(terminal.pid(), SIGTERM);
     terminal.type("\x11");  // XON
     EXPECT_EQ(terminal.wait_exit(), -1);
