@@ -58,6 +58,9 @@ void forget_files_read();
 // that console; nothing otherwise.  Defined in win32_write.cpp; called by
 // close_file before the handle is closed.
 void restore_raw_mode(HANDLE handle);
+// The same for whichever console set_raw_mode changed (the console's ending
+// handler, win32.cpp).
+void give_back_raw_console();
 
 inline HANDLE handle_of(Handle handle) { return reinterpret_cast<HANDLE>(handle); }
 inline Handle handle_from(HANDLE handle) { return reinterpret_cast<Handle>(handle); }

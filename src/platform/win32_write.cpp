@@ -38,10 +38,13 @@ Failure check_opened(HANDLE file, bool* character_device) {
 }  // namespace
 
 void restore_raw_mode(HANDLE handle) {
-  if (raw_console != nullptr && handle == raw_console) {
-    host::set_console_mode(raw_console, raw_console_mode);
-    raw_console = nullptr;
-  }
+  if (raw_console != nullptr && handle == raw_console) give_back_raw_console();
+}
+
+void give_back_raw_console() {
+  HANDLE console = raw_console;
+  raw_console = nullptr;
+  if (console != nullptr) host::set_console_mode(console, raw_console_mode);
 }
 
 }  // namespace win32
