@@ -160,7 +160,7 @@ bool at_end(int number, Where where) {
 
 // The line rules, byte by byte:
 //   plain      CR: the line ends (with an LF right behind it)
-//   plain      LF: stored, after LF
+//   either     LF: stored, after LF
 //   after LF   CR: stored (this CR does not end the line), plain
 //   either     NUL: dropped, plain
 //   either     any other byte: stored, plain

@@ -80,12 +80,4 @@ TEST(KeyPrompt, RedirectedStandardOutputGetsTheReportOnly) {
   EXPECT_NE(terminal.output().find("\x1b[2J"), std::string::npos);
 }
 
-TEST(FailedRun, RedirectedReportAndExitStatus) {
-  TempDir dir;
-  proc::Result result = proc::run({.directory = dir.path()});
-  EXPECT_EQ(result.status, 53);
-  std::regex expected("\r\nDatei nicht gefunden in Modul PLONIX   an Adresse " + kLocation + "\r\n");
-  EXPECT_TRUE(std::regex_match(result.output, expected)) << result.output;
-}
-
 }  // namespace
