@@ -247,7 +247,7 @@ TEST_F(Win32FilesTest, LongPathsTakeTheirLongForm) {
     fault::reset();
     fault::pretend_current_directory(c.current);
     platform::Handle handle;
-    platform::open_for_writing(dos_name(0, name.c_str()), &handle);
+    platform::open_for_writing(dos_name(0, name.c_str()), &handle, &written_device);
     EXPECT_EQ(fault::last_file_name(), c.opened);
   }
   // Just below the limit, the usual form.
@@ -255,7 +255,7 @@ TEST_F(Win32FilesTest, LongPathsTakeTheirLongForm) {
   fault::pretend_current_directory(L"C:\\BBS");
   std::string shorter = part + "\\" + part + "\\" + std::string(MAX_PATH - 1 - 7 - 202, 'q');
   platform::Handle handle;
-  platform::open_for_writing(dos_name(0, shorter.c_str()), &handle);
+  platform::open_for_writing(dos_name(0, shorter.c_str()), &handle, &written_device);
   EXPECT_EQ(fault::last_file_name().size(), MAX_PATH - 1u);
   EXPECT_EQ(fault::last_file_name().substr(0, 7), L"C:\\BBS\\");
 }

@@ -34,7 +34,9 @@ double now() {
 // A copy of the program in a directory of its own that every user may enter
 // and whose files every user may run: the checkout itself may lie in a
 // directory that only its owner can enter (a home directory, a mktemp -d).
-// Made once per test process, removed at its end.
+// Made once per test process, before the first fork that needs it (by the
+// test process itself, never by a child that has dropped its privileges),
+// removed at its end.
 const std::string& reachable_binary() {
   static const std::string path = [] {
     std::string pattern = (std::filesystem::temp_directory_path() / "varnok10-bin-XXXXXX").string();
@@ -53,7 +55,13 @@ const std::string& reachable_binary() {
   return path;
 }
 
-[[noreturn]] void exec_program(const Options& options) {
+// The program that `options` runs: the copy for the unprivileged user.
+std::string program_for(const Options& options) {
+  return options.as_nobody ? reachable_binary() : binary();
+}
+
+// In the child: `program` as `options` say.
+[[noreturn]] void exec_program(const Options& options, const std::string& program) {
   reset_signals();
   if (!options.directory.empty() && chdir(options.directory.c_str()) != 0) _exit(127);
   if (options.file_size_limit >= 0) {
@@ -69,8 +77,7 @@ const std::string& reachable_binary() {
     }
   }
   for (const std::string& entry : options.environment) putenv(const_cast<char*>(entry.c_str()));
-  std::vector<std::string> command =
-      program_command(options.as_nobody ? reachable_binary() : binary());
+  std::vector<std::string> command = program_command(program);
   std::vector<char*> argv;
   for (std::string& word : command) argv.push_back(word.data());
   for (const std::string& a : options.arguments) argv.push_back(const_cast<char*>(a.c_str()));
@@ -150,6 +157,7 @@ bool TempDir::exists(const std::string& name) const {
 }
 
 Result run(const Options& options) {
+  const std::string program = program_for(options);
   int pipe_fds[2];
   if (pipe(pipe_fds) != 0) throw std::runtime_error("pipe");
   pid_t pid = fork();
@@ -167,7 +175,7 @@ Result run(const Options& options) {
     }
     close(pipe_fds[0]);
     close(pipe_fds[1]);
-    exec_program(options);
+    exec_program(options, program);
   }
   close(pipe_fds[1]);
   Result result;
@@ -227,6 +235,7 @@ Terminal::Terminal(const Options& options) {
   struct winsize size {};
   size.ws_row = 25;
   size.ws_col = 80;
+  const std::string program = program_for(options);
   int report[2] = {-1, -1};
   if (options.as_job && pipe(report) != 0) throw std::runtime_error("pipe");
   pid_ = forkpty(&master_, nullptr, nullptr, &size);
@@ -246,7 +255,7 @@ Terminal::Terminal(const Options& options) {
     if (options.output == Stdout::file) {
       reopen(STDOUT_FILENO, options.output_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC);
     }
-    exec_program(options);
+    exec_program(options, program);
   }
   job_ = pid_;
   if (options.as_job) {
