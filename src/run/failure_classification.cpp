@@ -55,6 +55,8 @@ std::uint8_t transfer(FileOperation operation, Failure failure, bool character_d
 }  // namespace
 
 std::uint8_t error_number_for(FileOperation operation, Failure failure, bool character_device) {
+  // A name too long for the host is an illegal name, on every host alike.
+  if (failure == Failure::name_too_long) return 64;
   if (std::uint8_t number = device_level(failure, character_device)) return number;
   switch (operation) {
     case FileOperation::open_for_reading: return open_for_reading(failure);
