@@ -362,7 +362,7 @@ TEST_F(Win32FilesTest, Win32ErrorsGiveTheirErrorNumbers) {
         break;
     }
     EXPECT_NE(failure, Failure::none) << c.error;
-    EXPECT_EQ(error_number_for(operation, failure, character_device), c.number) << c.error;
+    EXPECT_EQ(number_of(error_number_for(operation, failure, character_device)), c.number) << c.error;
   }
 }
 
@@ -376,7 +376,7 @@ TEST_F(Win32FilesTest, NotReadyOnADeviceIs24) {
   Failure failure = platform::write_block(handle, "x", 1, &stored);
   platform::close_file(handle);
   EXPECT_TRUE(character_device);
-  EXPECT_EQ(error_number_for(FileOperation::write, failure, character_device), 24);
+  EXPECT_EQ(number_of(error_number_for(FileOperation::write, failure, character_device)), 24);
 }
 
 // What a handle is (GetFileType, then GetFileInformationByHandle for a disk

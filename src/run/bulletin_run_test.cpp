@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "input/file_numbers.h"
+#include "files/file_numbers.h"
 #include "run/location.h"
 #include "run/message_table.h"
 #include "support/exit_status.h"
@@ -62,7 +62,7 @@ bool is_hex_digit(char c) { return (c >= '0' && c <= '9') || (c >= 'A' && c <= '
 // location, a line break, and nothing else (no prompt: not interactive).
 ::testing::AssertionResult is_report(const std::string& output, int number) {
   std::string head = report_without_location(
-      std::string(message_text(static_cast<std::uint8_t>(number))));
+      std::string(message_text(static_cast<ErrorNumber>(number))));
   if (output.size() != head.size() + 9 + 2 || output.compare(0, head.size(), head) != 0) {
     return ::testing::AssertionFailure() << "not the report for " << number << ": " << output;
   }
@@ -137,7 +137,7 @@ class BulletinRunTest : public ::testing::Test {
     outcome.console = fault::console_output();
     EXPECT_EQ(text_store::live_total(), total) << "the run's texts are all freed";
     EXPECT_EQ(scratch::open_handles(), handles) << "nothing stays open";
-    EXPECT_EQ(file_record(1).mode, FileMode::free);
+    EXPECT_EQ(file_mode(1), FileMode::free);
     EXPECT_EQ(contents(dir_.at("VARNOK10.CFG")), configuration) << "read, never written";
     EXPECT_EQ(contents(dir_.at("WINNERS.ZRV")), winners) << "read, never written";
     outcome.bulletin_exists = exists(dir_.at(kBulletin));
@@ -428,7 +428,7 @@ void expect_sane(const Outcome& outcome, bool existed, const std::string& refere
     EXPECT_EQ(outcome.bulletin, reference) << what;
     return;
   }
-  EXPECT_TRUE(has_message(static_cast<std::uint8_t>(outcome.status))) << what;
+  EXPECT_TRUE(has_message(static_cast<ErrorNumber>(outcome.status))) << what;
   EXPECT_TRUE(is_report(outcome.console, outcome.status)) << what;
   if (!outcome.bulletin_exists) {
     EXPECT_FALSE(existed) << what << ": an existing bulletin is never removed";
