@@ -10,6 +10,7 @@
 #include "platform/platform.h"
 #include "platform/posix_files.h"
 #include "platform/posix_host_calls.h"
+#include "text/cp437.h"
 
 namespace platform {
 namespace posix {
@@ -33,6 +34,20 @@ void append(HostPath* host, const char* bytes, std::size_t count) {
   std::memcpy(host->path + host->length, bytes, count);
   host->length += count;
   host->path[host->length] = '\0';
+}
+
+// The name's code page 437 bytes in UTF-8, the host's form of a file name.
+struct Utf8Name {
+  std::size_t length = 0;
+  char path[kMaxNameLength * 3 + 1];
+};
+
+void utf8_name(const DosName& name, Utf8Name* out) {
+  out->length = 0;
+  for (std::size_t i = 0; i < name.length; ++i) {
+    out->length += cp437_to_utf8(static_cast<std::uint8_t>(name.path[i]), out->path + out->length);
+  }
+  out->path[out->length] = '\0';
 }
 
 // Looks in `directory` (NUL-terminated) for a name of `length` bytes equal to
@@ -125,15 +140,19 @@ void literal_host_path(const DosName& name, HostPath* host) {
     append(host, ".", 1);
     return;
   }
-  append(host, name.path, name.length);
+  Utf8Name utf8;
+  utf8_name(name, &utf8);
+  append(host, utf8.path, utf8.length);
   for (std::size_t i = 0; i < host->length; ++i) {
     if (host->path[i] == '\\') host->path[i] = '/';
   }
 }
 
 Failure find_ignoring_case(const DosName& name, HostPath* host) {
-  const char* path = name.path;
-  const std::size_t length = name.length;
+  Utf8Name utf8;
+  utf8_name(name, &utf8);
+  const char* path = utf8.path;
+  const std::size_t length = utf8.length;
   host->length = 0;
   host->path[0] = '\0';
   if (name.from_root) append(host, "/", 1);

@@ -7,6 +7,9 @@
 // current directory is the process's working directory.  "C:\BBS\X",
 // "\BBS\X" and "/bbs/x" name the same host path; "C:X" and "X" are relative
 // to the working directory.  Backslash and slash both separate.
+//
+// Names are code page 437 text; the host names files in UTF-8, so each byte
+// from 0x80 on becomes its UTF-8 form ("\x81" is "ü", the bytes C3 BC).
 #include <sys/stat.h>
 #include <sys/types.h>
 
@@ -21,11 +24,13 @@ Failure failure_of(int error);
 
 struct HostPath {
   std::size_t length = 0;
-  char path[kMaxNameLength + 2] = {};  // "./" may stand for an empty name
+  // UTF-8: up to three bytes for each byte of the name; "." may stand for an
+  // empty name.
+  char path[kMaxNameLength * 3 + 2] = {};
 };
 
-// The name spelled for the host exactly as written: "/" for the root, each
-// backslash a slash.  No system call.
+// The name spelled for the host exactly as written: in UTF-8, "/" for the
+// root, each backslash a slash.  No system call.
 void literal_host_path(const DosName& name, HostPath* host);
 
 // For a name whose literal spelling was not found: each part is looked up
