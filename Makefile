@@ -45,10 +45,11 @@ test-windows: windows program
 package-windows: windows
 	cd $(BUILD)/windows && cpack -G ZIP
 
-# The release program alone, without the tests.
+# The release program alone, without the tests (and its compressed manual
+# pages and changelog, so that cmake --install works after it).
 program:
 	cmake --preset release
-	cmake --build --preset release -j $(JOBS) --target varnok10
+	cmake --build --preset release -j $(JOBS) --target varnok10 varnok10_packaged_docs
 
 # The cross builds (CROSS, above); their tests run under qemu-user.
 $(CROSS):
@@ -66,7 +67,7 @@ $(addprefix test-,$(CROSS)): test-%: %
 demo: program
 	mkdir -p examples/out
 	cd examples && ../$(BUILD)/release/varnok10 </dev/null
-	@viewer/varnok10-show examples/out/VARNOK10.ANS || echo "The bulletin is in examples/out/VARNOK10.ANS."
+	@viewer/varnok10-show examples/out/VARNOK10.ANS || true
 
 # The picture of the example's bulletin in the README, made with ansilove.
 docs: program

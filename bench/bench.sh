@@ -13,7 +13,7 @@
 # Everything runs in a fresh temporary directory that is removed at the end.
 # Every run has standard input and output on /dev/null and no controlling
 # terminal (setsid, as under a board's event scheduler).  The C library's
-# start-up reads every environment variable (some 550 instructions each, the
+# start-up reads every environment variable (about 500 instructions each, the
 # same in both programs), so every run gets an environment that the script
 # sets itself: the fixed environment below (the budget), and for the
 # instruction counts also an empty one (env -i), the least start-up work

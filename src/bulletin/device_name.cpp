@@ -27,7 +27,6 @@ bool names_colon_device(const Text& name) {
 
 platform::DosName colon_device_name(const Text& name) {
   platform::DosName device;
-  device.drive = platform::current_drive();
   device.from_root = false;
   device.length = static_cast<std::uint16_t>(name.size());
   std::memcpy(device.path, name.data(), name.size());

@@ -8,5 +8,5 @@
 
 bool names_colon_device(const Text& name);
 
-// The device name as a name on the current drive, written as given.
+// The device name as a name without a drive, written as given.
 platform::DosName colon_device_name(const Text& name);

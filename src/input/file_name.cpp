@@ -54,10 +54,8 @@ platform::DosName resolve_file_name(const Text& name, Where where) {
   if (name.size() >= 2 && name[1] == ':') {
     resolved.drive = capital(name[0]);
     rest = 2;
-  } else {
-    resolved.drive = platform::current_drive();
+    if (!platform::drive_exists(resolved.drive)) fatal_error(kDeviceUnavailable, where);
   }
-  if (!platform::drive_exists(resolved.drive)) fatal_error(kDeviceUnavailable, where);
   resolved.length = static_cast<std::uint16_t>(name.size() - rest);
   std::memcpy(resolved.path, name.data() + rest, resolved.length);
   resolved.path[resolved.length] = '\0';

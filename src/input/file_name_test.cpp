@@ -15,7 +15,7 @@ class FileNameTest : public ::testing::Test {
 };
 
 struct Resolved {
-  char drive;
+  char drive;  // 0: the name names no drive
   bool from_root;
   std::string path;
 };
@@ -26,24 +26,24 @@ TEST_F(FileNameTest, DrivesSeparatorsAndRelativeNames) {
     Resolved resolved;
   };
   const Case kCases[] = {
-      {"VARNOK10.CFG", {'C', false, "VARNOK10.CFG"}},
-      {"winners.zrv", {'C', false, "winners.zrv"}},  // letters kept as written
+      {"VARNOK10.CFG", {0, false, "VARNOK10.CFG"}},
+      {"winners.zrv", {0, false, "winners.zrv"}},  // letters kept as written
       {"C:\\BBS\\X", {'C', true, "\\BBS\\X"}},
       {"c:\\bbs\\x", {'C', true, "\\bbs\\x"}},
-      {"\\BBS\\X", {'C', true, "\\BBS\\X"}},
-      {"/bbs/x", {'C', true, "/bbs/x"}},
+      {"\\BBS\\X", {0, true, "\\BBS\\X"}},
+      {"/bbs/x", {0, true, "/bbs/x"}},
       {"C:/bbs\\Text/", {'C', true, "/bbs\\Text/"}},
       {"C:X", {'C', false, "X"}},
       {"c:out\\NEWS.ANS", {'C', false, "out\\NEWS.ANS"}},
       {"C:", {'C', false, ""}},
-      {"..\\up.txt", {'C', false, "..\\up.txt"}},
-      {"a b\\\x81" "ber.txt", {'C', false, "a b\\\x81" "ber.txt"}},  // spaces, bytes above 0x7F
-      {"*\\x", {'C', false, "*\\x"}},  // a wildcard before the last part
-      {"d?r/name", {'C', false, "d?r/name"}},
+      {"..\\up.txt", {0, false, "..\\up.txt"}},
+      {"a b\\\x81" "ber.txt", {0, false, "a b\\\x81" "ber.txt"}},  // spaces, bytes above 0x7F
+      {"*\\x", {0, false, "*\\x"}},  // a wildcard before the last part
+      {"d?r/name", {0, false, "d?r/name"}},
   };
   for (const Case& c : kCases) {
     platform::DosName name = resolve_file_name(text_of(c.name));
-    EXPECT_EQ(name.drive, c.resolved.drive) << c.name;
+    EXPECT_EQ(int{name.drive}, int{c.resolved.drive}) << c.name;
     EXPECT_EQ(name.from_root, c.resolved.from_root) << c.name;
     EXPECT_EQ(std::string(name.view()), c.resolved.path) << c.name;
     EXPECT_EQ(name.path[name.length], '\0') << c.name;

@@ -107,15 +107,14 @@ TEST_F(Win32ConsoleTest, ExitGivesTheStatus) {
 }
 
 TEST_F(Win32ConsoleTest, DrivesAreTheHostsDrives) {
-  fault::pretend_drives((1u << 2) | (1u << 3) | (1u << 25), 'D');
-  EXPECT_EQ(platform::current_drive(), 'D');
+  fault::pretend_drives((1u << 2) | (1u << 3) | (1u << 25));
   EXPECT_TRUE(platform::drive_exists('C'));
   EXPECT_TRUE(platform::drive_exists('D'));
   EXPECT_TRUE(platform::drive_exists('Z'));
   EXPECT_FALSE(platform::drive_exists('A'));
   EXPECT_FALSE(platform::drive_exists('E'));
-  fault::pretend_drives(1u << 2, 'c');
-  EXPECT_EQ(platform::current_drive(), 'C');
+  fault::pretend_drives(1u << 2);
+  EXPECT_FALSE(platform::drive_exists('D'));
 }
 
 }  // namespace

@@ -166,6 +166,97 @@ TEST_F(Win32FilesTest, DeviceNamesWithTheirColon) {
   platform::close_file(handle);
 }
 
+platform::DosName dos_name(char drive, const char* text) {
+  platform::DosName name = device(text);
+  name.drive = drive;
+  name.from_root = text[0] == '\\' || text[0] == '/';
+  return name;
+}
+
+// The full path each name is handed to Win32 as, from the current directory
+// the host reports (a drive path or a network path).
+TEST_F(Win32FilesTest, NamesAreJoinedToTheRealCurrentDirectory) {
+  struct Case {
+    const wchar_t* current;
+    char drive;
+    const char* name;
+    const wchar_t* opened;
+  };
+  const Case kCases[] = {
+      {L"\\\\server\\share\\door", 0, "VARNOK10.CFG", L"\\\\server\\share\\door\\VARNOK10.CFG"},
+      {L"\\\\server\\share\\door", 0, "out/News.Ans", L"\\\\server\\share\\door\\out\\News.Ans"},
+      {L"\\\\server\\share\\door", 0, "..\\X.ANS", L"\\\\server\\share\\X.ANS"},
+      {L"\\\\server\\share\\door", 0, "\\BBS\\X.ANS", L"\\\\server\\share\\BBS\\X.ANS"},
+      {L"\\\\server\\share\\door", 0, "\\\\other\\disk\\X.ANS", L"\\\\other\\disk\\X.ANS"},
+      {L"\\\\server\\share\\door", 'C', "\\BBS\\X.ANS", L"C:\\BBS\\X.ANS"},
+      {L"C:\\BBS\\DOOR", 0, "X.ANS", L"C:\\BBS\\DOOR\\X.ANS"},
+      {L"C:\\BBS\\DOOR", 'C', "X.ANS", L"C:\\BBS\\DOOR\\X.ANS"},
+      {L"C:\\BBS\\DOOR", 0, "/TOP/X.ANS", L"C:\\TOP\\X.ANS"},
+      {L"C:\\", 0, "X.ANS", L"C:\\X.ANS"},
+      {L"D:\\BBS", 0, "X.ANS", L"D:\\BBS\\X.ANS"},
+      {L"D:\\BBS", 0, "\\X.ANS", L"D:\\X.ANS"},
+      {L"\\\\?\\UNC\\server\\share\\door", 0, "\\X.ANS", L"\\\\?\\UNC\\server\\share\\X.ANS"},
+      // Code page 437 bytes as the characters they are.
+      {L"C:\\BBS", 0, "GR\x9a\xe1" "E-\x81.ANS", L"C:\\BBS\\GR\u00dc\u00df" "E-\u00fc.ANS"},
+  };
+  for (const Case& c : kCases) {
+    fault::reset();
+    fault::pretend_current_directory(c.current);
+    fault::pretend_drives((1u << 2) | (1u << 3));
+    platform::Handle handle;
+    bool character_device;
+    platform::DosName name = dos_name(c.drive, c.name);
+    if (platform::open_for_reading(name, &handle, &character_device) == Failure::none) {
+      platform::close_file(handle);
+    }
+    EXPECT_EQ(fault::last_file_name(), c.opened) << c.name;
+  }
+}
+
+// A drive named with its letter and no root is relative to that drive's
+// current directory, whatever the process's is.
+TEST_F(Win32FilesTest, ADriveOfItsOwnKeepsItsCurrentDirectory) {
+  fault::pretend_current_directory(L"\\\\server\\share\\door");
+  platform::Handle handle;
+  bool character_device;
+  platform::open_for_reading(dos_name('C', "X.ANS"), &handle, &character_device);
+  const std::wstring& opened = fault::last_file_name();
+  EXPECT_EQ(opened.substr(0, 3), L"C:\\") << std::string(opened.begin(), opened.end());
+  EXPECT_EQ(opened.substr(opened.size() - 6), L"\\X.ANS");
+}
+
+// From MAX_PATH characters on, the full path goes over in the form that has
+// no such limit.
+TEST_F(Win32FilesTest, LongPathsTakeTheirLongForm) {
+  const std::string part(100, 'p');
+  const std::string name = part + "\\" + part + "\\" + part;  // 302 characters
+  const std::wstring wide(part.begin(), part.end());
+  const std::wstring tail = wide + L"\\" + wide + L"\\" + wide;
+  struct Case {
+    const wchar_t* current;
+    std::wstring opened;
+  };
+  const Case kCases[] = {
+      {L"C:\\BBS", L"\\\\?\\C:\\BBS\\" + tail},
+      {L"\\\\server\\share", L"\\\\?\\UNC\\server\\share\\" + tail},
+  };
+  for (const Case& c : kCases) {
+    fault::reset();
+    fault::pretend_current_directory(c.current);
+    platform::Handle handle;
+    platform::open_for_writing(dos_name(0, name.c_str()), &handle);
+    EXPECT_EQ(fault::last_file_name(), c.opened);
+  }
+  // Just below the limit, the usual form.
+  fault::reset();
+  fault::pretend_current_directory(L"C:\\BBS");
+  std::string shorter = part + "\\" + part + "\\" + std::string(MAX_PATH - 1 - 7 - 202, 'q');
+  platform::Handle handle;
+  platform::open_for_writing(dos_name(0, shorter.c_str()), &handle);
+  EXPECT_EQ(fault::last_file_name().size(), MAX_PATH - 1u);
+  EXPECT_EQ(fault::last_file_name().substr(0, 7), L"C:\\BBS\\");
+}
+
 // The Win32 error codes, each as the host reports it on the operation, and the
 // error number the run then reports.
 TEST_F(Win32FilesTest, Win32ErrorsGiveTheirErrorNumbers) {

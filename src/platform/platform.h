@@ -54,6 +54,8 @@ enum class Failure : std::uint8_t {
   not_ready,
   media_unrecognised,
   device_fault,           // any other fault the device reports
+  name_too_long,          // a part of the name, or the whole path, is longer
+                          // than the host takes
   other,
 };
 
@@ -63,25 +65,28 @@ enum class Failure : std::uint8_t {
 // name is refused by the name resolution (input/file_name.h) with error 64.
 inline constexpr std::size_t kMaxNameLength = 1023;
 
-// The letter of the current drive ('A' to 'Z').
-char current_drive();
 // Whether drive `letter` ('A' to 'Z') exists and has a current directory.
 bool drive_exists(char letter);
 
 // A file name after the resolution and tests of input/file_name.h, in the
 // form the host layer maps onto its file system.
-//   drive:     'A' to 'Z', a drive for which drive_exists was true.
-//   from_root: the path starts at the drive's root (it began with a backslash
-//              or a slash); otherwise it is relative to the drive's current
-//              directory.
+//   drive:     'A' to 'Z' when the name began with "X:", a drive for which
+//              drive_exists was true; 0 when it named no drive.
+//   from_root: the path starts at a root (it began with a backslash or a
+//              slash): the drive's root, or without a drive the root of the
+//              process's current directory (its drive or network share);
+//              otherwise it is relative to the drive's current directory,
+//              or without a drive to the process's current directory.
 //   path:      the name as written, without its drive prefix ("X:"), with
-//              its letters NOT folded to capitals, either separator; NUL-
-//              terminated, `length` bytes before the NUL.
-// The host looks each part up exactly first and, where the host tells upper
-// from lower case and the exact part does not exist, ignoring case (ASCII
-// letters only).  A file that a create makes gets the last part as written.
+//              its letters NOT folded to capitals, either separator; code
+//              page 437 bytes, NUL-terminated, `length` bytes before the NUL.
+// The host converts the bytes to its own form of a name (UTF-16 on Windows,
+// UTF-8 on POSIX).  It looks each part up exactly first and, where the host
+// tells upper from lower case and the exact part does not exist, ignoring
+// case (ASCII letters only).  A file that a create makes gets the last part
+// as written.
 struct DosName {
-  char drive = 'C';
+  char drive = 0;
   bool from_root = false;
   std::uint16_t length = 0;
   char path[kMaxNameLength + 1] = {};

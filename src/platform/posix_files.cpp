@@ -159,7 +159,6 @@ Failure find_ignoring_case(const DosName& name, HostPath* host) {
 }  // namespace posix
 
 // The host has one drive, C:.
-char current_drive() { return 'C'; }
 bool drive_exists(char letter) { return letter == 'C'; }
 
 Failure open_for_reading(const DosName& name, Handle* handle, bool* character_device) {

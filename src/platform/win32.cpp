@@ -60,7 +60,7 @@ void write_all(HANDLE handle, const char* bytes, std::size_t count) {
 HANDLE console_output(bool* opened) {
   *opened = false;
   if (stdout_console) return host::get_std_handle(STD_OUTPUT_HANDLE);
-  HANDLE screen = host::create_file("CONOUT$", GENERIC_READ | GENERIC_WRITE,
+  HANDLE screen = host::create_file(L"CONOUT$", GENERIC_READ | GENERIC_WRITE,
                                     FILE_SHARE_READ | FILE_SHARE_WRITE, OPEN_EXISTING, 0);
   if (screen == INVALID_HANDLE_VALUE) return nullptr;
   *opened = true;

@@ -1,86 +1,10 @@
-// The Windows host's drives and names, and files opened for reading.  Every
-// Win32 call goes through win32_host_calls.h.
-#include <cstring>
-
+// The Windows host: files opened for reading.  Every Win32 call goes through
+// win32_host_calls.h.
 #include "platform/platform.h"
 #include "platform/win32_files.h"
 #include "platform/win32_host_calls.h"
 
 namespace platform {
-namespace win32 {
-
-namespace {
-
-struct ColonDevice {
-  char name[5];
-  const char* win32;  // nullptr: no such device here
-};
-
-constexpr ColonDevice kColonDevices[] = {
-    {"SCRN", "CON"},
-    {"CONS", "CON"},
-    {"COM1", "\\\\.\\COM1"},
-    {"COM2", "\\\\.\\COM2"},
-    {"LPT1", "\\\\.\\LPT1"},
-    {"LPT2", "\\\\.\\LPT2"},
-    {"LPT3", "\\\\.\\LPT3"},
-    {"KYBD", nullptr},
-    {"PIPE", nullptr},
-};
-
-char capital(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
-
-// The device of a name "XXXX:...", or nullptr when it is none of them.
-const ColonDevice* colon_device(const DosName& name) {
-  if (name.from_root || name.length < 5 || name.path[4] != ':') return nullptr;
-  for (const ColonDevice& device : kColonDevices) {
-    bool same = true;
-    for (int i = 0; i < 4; ++i) same = same && capital(name.path[i]) == device.name[i];
-    if (same) return &device;
-  }
-  return nullptr;
-}
-
-}  // namespace
-
-Failure win32_name(const DosName& name, Win32Name* out) {
-  if (const ColonDevice* device = colon_device(name)) {
-    if (device->win32 == nullptr) return Failure::no_such_unit;
-    std::strcpy(out->path, device->win32);
-    out->device = true;
-    return Failure::none;
-  }
-  out->path[0] = name.drive;
-  out->path[1] = ':';
-  std::memcpy(out->path + 2, name.path, name.length);
-  out->path[2 + name.length] = '\0';
-  return Failure::none;
-}
-
-Failure open_failure(const Win32Name& name) {
-  Failure failure = last_failure();
-  // A port that is not there is a unit that does not exist, not a file.
-  if (name.device && (failure == Failure::file_not_found || failure == Failure::path_not_found)) {
-    return Failure::no_such_unit;
-  }
-  return failure;
-}
-
-}  // namespace win32
-
-char current_drive() {
-  char directory[MAX_PATH + 1];
-  DWORD length = host::get_current_directory(sizeof directory, directory);
-  // A current directory without a drive (a network share) counts as C:.
-  if (length < 2 || length >= sizeof directory || directory[1] != ':') return 'C';
-  char letter = directory[0];
-  return letter >= 'a' && letter <= 'z' ? static_cast<char>(letter - 'a' + 'A') : letter;
-}
-
-bool drive_exists(char letter) {
-  if (letter < 'A' || letter > 'Z') return false;
-  return (host::get_logical_drives() >> (letter - 'A')) & 1;
-}
 
 Failure open_for_reading(const DosName& name, Handle* handle, bool* character_device) {
   win32::Win32Name path;

@@ -1,13 +1,17 @@
 #pragma once
 // What the Windows file functions share (reading in win32_files.cpp, writing
 // in win32_write.cpp): the one table of Win32 error codes, and the names as
-// Win32 is handed them.
+// Win32 is handed them (win32_names.cpp).
 //
-// Drives are the real drives of the machine.  A name goes to Win32 as it was
-// written, behind its drive: "X:\BBS\FILE" from the root of X:, "X:FILE"
-// relative to the current directory of X:.  Win32 itself ignores letter case
-// and knows the device names (NUL, CON, PRN, AUX, COM1, LPT1, ...) in any
-// directory.
+// Drives are the real drives of the machine.  A name becomes a full UTF-16
+// path for the W functions: its code page 437 bytes converted, joined to the
+// directory it is relative to (the process's current directory, a drive path
+// or a network path, or the current directory of the drive it names), and
+// normalised as Windows normalises every name ("." and "..", '/', the
+// trailing dots and spaces of the last part).  A path of MAX_PATH characters
+// or more is handed over in its "\\?\" form, which has no such limit.
+// Win32 itself ignores letter case and knows the device names (NUL, CON,
+// PRN, AUX, COM1, LPT1, ...) in any directory.
 #include <windows.h>
 
 #include "platform/platform.h"
@@ -19,16 +23,22 @@ Failure failure_of(DWORD error);
 // The reason for the error the last failing Win32 call left.
 Failure last_failure();
 
+// The longest path that Win32 takes, in UTF-16 units, with its NUL.
+inline constexpr std::size_t kMaxPath = 32768;
+
 struct Win32Name {
-  char path[kMaxNameLength + 4] = {};
-  bool device = false;  // a device name with its colon
+  wchar_t path[kMaxPath];  // NUL-terminated, `length` units before the NUL
+  std::size_t length = 0;
+  bool device = false;     // a device name with its colon
+  bool directory = false;  // the last part is empty, "." or "..": a directory
 };
 
-// "X:" and the name as written.  A device name with its colon ("LPT1:",
-// "SCRN:", letters in either case, anything behind the colon ignored) names
-// the Win32 device instead: SCRN: and CONS: the console (CON), COM1:, COM2:,
-// LPT1: to LPT3: those ports; KYBD: and PIPE: have no Win32 device and give
-// Failure::no_such_unit.
+// The full path of `name` (see above).  A device name with its colon
+// ("LPT1:", "SCRN:", letters in either case, anything behind the colon
+// ignored) names the Win32 device instead: SCRN: and CONS: the console (CON),
+// COM1:, COM2:, LPT1: to LPT3: those ports; KYBD: and PIPE: have no Win32
+// device and give Failure::no_such_unit.  A part of more than 255 characters,
+// or a full path longer than Win32 takes, gives Failure::name_too_long.
 Failure win32_name(const DosName& name, Win32Name* out);
 
 // The reason a CreateFile of `name` failed (from GetLastError).

@@ -2,9 +2,9 @@
 
 namespace host {
 
-HANDLE create_file(const char* name, DWORD access, DWORD share, DWORD disposition,
+HANDLE create_file(const wchar_t* name, DWORD access, DWORD share, DWORD disposition,
                    DWORD attributes) {
-  return ::CreateFileA(name, access, share, nullptr, disposition, attributes, nullptr);
+  return ::CreateFileW(name, access, share, nullptr, disposition, attributes, nullptr);
 }
 
 BOOL read_file(HANDLE file, void* buffer, DWORD count, DWORD* got) {
@@ -25,8 +25,11 @@ BOOL truncate_at_start(HANDLE file) {
 DWORD get_file_type(HANDLE handle) { return ::GetFileType(handle); }
 
 DWORD get_logical_drives() { return ::GetLogicalDrives(); }
-DWORD get_current_directory(DWORD size, char* buffer) {
-  return ::GetCurrentDirectoryA(size, buffer);
+DWORD get_current_directory(DWORD size, wchar_t* buffer) {
+  return ::GetCurrentDirectoryW(size, buffer);
+}
+DWORD get_full_path_name(const wchar_t* name, DWORD size, wchar_t* buffer) {
+  return ::GetFullPathNameW(name, size, buffer, nullptr);
 }
 
 HANDLE get_std_handle(DWORD which) { return ::GetStdHandle(which); }

@@ -9,7 +9,8 @@
 
 namespace host {
 
-HANDLE create_file(const char* name, DWORD access, DWORD share, DWORD disposition,
+// File names are UTF-16: the W functions of Win32.
+HANDLE create_file(const wchar_t* name, DWORD access, DWORD share, DWORD disposition,
                    DWORD attributes);
 BOOL read_file(HANDLE file, void* buffer, DWORD count, DWORD* got);
 BOOL write_file(HANDLE file, const void* bytes, DWORD count, DWORD* stored);
@@ -19,7 +20,8 @@ BOOL truncate_at_start(HANDLE file);
 DWORD get_file_type(HANDLE handle);
 
 DWORD get_logical_drives();
-DWORD get_current_directory(DWORD size, char* buffer);
+DWORD get_current_directory(DWORD size, wchar_t* buffer);
+DWORD get_full_path_name(const wchar_t* name, DWORD size, wchar_t* buffer);
 
 HANDLE get_std_handle(DWORD which);
 BOOL get_console_mode(HANDLE console, DWORD* mode);

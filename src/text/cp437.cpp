@@ -24,12 +24,16 @@ constexpr std::uint16_t kHighHalf[128] = {
 
 }  // namespace
 
+std::uint16_t cp437_code_point(std::uint8_t byte) {
+  return byte < 0x80 ? byte : kHighHalf[byte - 0x80];
+}
+
 std::size_t cp437_to_utf8(std::uint8_t byte, char out[3]) {
-  if (byte < 0x80) {
-    out[0] = static_cast<char>(byte);
+  std::uint16_t code = cp437_code_point(byte);
+  if (code < 0x80) {
+    out[0] = static_cast<char>(code);
     return 1;
   }
-  std::uint16_t code = kHighHalf[byte - 0x80];
   if (code < 0x800) {
     out[0] = static_cast<char>(0xC0 | (code >> 6));
     out[1] = static_cast<char>(0x80 | (code & 0x3F));

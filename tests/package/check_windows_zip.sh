@@ -54,7 +54,7 @@ cmp -s "$folder/VARNOK10.CFG" "$source/examples/VARNOK10.CFG" || fail "VARNOK10.
 cmp -s "$folder/WINNERS.ZRV" "$source/examples/WINNERS.ZRV" || fail "WINNERS.ZRV differs from the example"
 sed 's/$/\r/' "$source/packaging/windows/README.txt" | cmp -s - "$folder/README.txt" ||
   fail "README.txt is not packaging/windows/README.txt with CR LF"
-for topic in 'schtasks /Create' 'chcp 437' 'code page 437' 'Task Scheduler' 'LICENSE.txt'; do
+for topic in 'schtasks /Create' 'Start in' 'code page 437' 'Task Scheduler' 'LICENSE.txt'; do
   grep -q "$topic" "$folder/README.txt" || fail "README.txt does not mention $topic"
 done
 # The error table names every error number that the program reports.

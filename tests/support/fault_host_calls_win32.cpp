@@ -5,6 +5,7 @@
 #include <windows.h>
 
 #include <cerrno>
+#include <string>
 
 #include "platform/win32_host_calls.h"
 #include "run/fatal_error.h"
@@ -30,11 +31,12 @@ bool stdin_terminal = false;
 bool stdout_terminal = false;
 UINT code_page = 0;
 UINT last_error_mode = 0;
-// The drives the host is said to have, as for the POSIX host: C: alone, and
-// current.
+// The drives the host is said to have, as for the POSIX host: C: alone.
 constexpr DWORD kDriveC = 1u << ('C' - 'A');
 DWORD drives = kDriveC;
-char current = 'C';
+// The current directory the host is said to have; empty: the real one.
+std::wstring current_directory;
+std::wstring last_name;
 
 HANDLE const kFakeStdin = reinterpret_cast<HANDLE>(static_cast<INT_PTR>(0x7ff1));
 HANDLE const kFakeStdout = reinterpret_cast<HANDLE>(static_cast<INT_PTR>(0x7ff2));
@@ -123,7 +125,8 @@ void reset() {
   code_page = 0;
   last_error_mode = 0;
   drives = kDriveC;
-  current = 'C';
+  current_directory.clear();
+  last_name.clear();
   clear_last_error_number();
 }
 
@@ -150,10 +153,9 @@ void pretend_terminals(bool stdin_is_terminal, bool stdout_is_terminal) {
   code_page = stdin_is_terminal || stdout_is_terminal ? 850 : 0;
 }
 
-void pretend_drives(DWORD mask, char current_drive) {
-  drives = mask;
-  current = current_drive;
-}
+void pretend_drives(DWORD mask) { drives = mask; }
+void pretend_current_directory(const std::wstring& directory) { current_directory = directory; }
+const std::wstring& last_file_name() { return last_name; }
 
 UINT console_code_page() { return code_page; }
 UINT error_mode() { return last_error_mode; }
@@ -167,15 +169,16 @@ namespace host {
 using fault::fails;
 using fault::Op;
 
-HANDLE create_file(const char* name, DWORD access, DWORD share, DWORD disposition,
+HANDLE create_file(const wchar_t* name, DWORD access, DWORD share, DWORD disposition,
                    DWORD attributes) {
+  fault::last_name = name;
   if (fails(disposition == OPEN_EXISTING ? Op::open : Op::create)) return INVALID_HANDLE_VALUE;
   // The tests have no console of their own to clear.
-  if (lstrcmpiA(name, "CONOUT$") == 0 || lstrcmpiA(name, "CONIN$") == 0) {
+  if (lstrcmpiW(name, L"CONOUT$") == 0 || lstrcmpiW(name, L"CONIN$") == 0) {
     SetLastError(ERROR_INVALID_HANDLE);
     return INVALID_HANDLE_VALUE;
   }
-  return ::CreateFileA(name, access, share, nullptr, disposition, attributes, nullptr);
+  return ::CreateFileW(name, access, share, nullptr, disposition, attributes, nullptr);
 }
 
 BOOL read_file(HANDLE file, void* buffer, DWORD count, DWORD* got) {
@@ -240,13 +243,17 @@ DWORD get_file_type(HANDLE handle) {
 
 DWORD get_logical_drives() { return fault::drives; }
 
-DWORD get_current_directory(DWORD size, char* buffer) {
-  if (size < 4) return 4;
-  buffer[0] = fault::current;
-  buffer[1] = ':';
-  buffer[2] = '\\';
-  buffer[3] = '\0';
-  return 3;
+DWORD get_current_directory(DWORD size, wchar_t* buffer) {
+  const std::wstring& pretended = fault::current_directory;
+  if (pretended.empty()) return ::GetCurrentDirectoryW(size, buffer);
+  if (size <= pretended.size()) return static_cast<DWORD>(pretended.size() + 1);
+  pretended.copy(buffer, pretended.size());
+  buffer[pretended.size()] = L'\0';
+  return static_cast<DWORD>(pretended.size());
+}
+
+DWORD get_full_path_name(const wchar_t* name, DWORD size, wchar_t* buffer) {
+  return ::GetFullPathNameW(name, size, buffer, nullptr);
 }
 
 HANDLE get_std_handle(DWORD which) {
