@@ -8,7 +8,7 @@ CROSS = linux-arm64 linux-armhf linux-s390x
 
 .PHONY: all release debug asan test test-release test-asan windows test-windows demo docs \
         program package package-windows fuzz bench clean \
-        $(CROSS) test-cross $(addprefix test-,$(CROSS))
+        $(CROSS) test-cross $(addprefix test-,$(CROSS)) package-cross
 
 all: release
 
@@ -56,10 +56,21 @@ $(CROSS):
 	cmake --preset $@
 	cmake --build --preset $@ -j $(JOBS)
 
-test-cross: $(addprefix test-,$(CROSS))
+test-cross: $(addprefix test-,$(CROSS)) package-cross
 
 $(addprefix test-,$(CROSS)): test-%: %
 	ctest --preset $* -j $(JOBS)
+
+# Their Debian packages, in build/linux-ARCH/ (varnok10_VERSION_ARCH.deb:
+# arm64 for 64-bit Raspberry Pi OS, armhf for 32-bit, and s390x); the program
+# of each, under qemu-user, must write the native program's bulletins.
+package-cross: program $(CROSS)
+	for preset in $(CROSS); do \
+	  rm -f $(BUILD)/$$preset/varnok10_*.deb; \
+	  (cd $(BUILD)/$$preset && cpack -G DEB) || exit 1; \
+	done
+	tests/package/check_cross_bulletins.sh . $(BUILD)/release/varnok10 \
+	  $(foreach preset,$(CROSS),$(BUILD)/$(preset)/varnok10_*.deb)
 
 # Run varnok10 on examples/ and show the bulletin it writes to
 # examples/out/VARNOK10.ANS with varnok10-show (a UTF-8 terminal of at least

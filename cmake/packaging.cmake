@@ -89,9 +89,13 @@ set(CPACK_DEBIAN_PACKAGE_PRIORITY "optional")
 set(CPACK_DEBIAN_FILE_NAME "DEB-DEFAULT")
 set(CPACK_PACKAGING_INSTALL_PREFIX "/usr")
 
-# The architecture dpkg reports for this machine (amd64, arm64, ...).
+# The Debian architecture of the package: a cross build's target, as its
+# toolchain file names it (cmake/linux-*.cmake); otherwise the architecture
+# dpkg reports for this machine (amd64, arm64, ...).
 find_program(DPKG_PROGRAM dpkg)
-if(DPKG_PROGRAM)
+if(VARNOK10_DEBIAN_ARCHITECTURE)
+  set(CPACK_DEBIAN_PACKAGE_ARCHITECTURE "${VARNOK10_DEBIAN_ARCHITECTURE}")
+elseif(DPKG_PROGRAM)
   execute_process(COMMAND ${DPKG_PROGRAM} --print-architecture
                   OUTPUT_VARIABLE dpkg_architecture OUTPUT_STRIP_TRAILING_WHITESPACE)
   set(CPACK_DEBIAN_PACKAGE_ARCHITECTURE "${dpkg_architecture}")

@@ -24,6 +24,7 @@
 
 #include "bulletin/winner_row.h"
 #include "text/text.h"
+#include "text/where.h"
 
 inline constexpr std::size_t kWinnerRowCount = 10;
 inline constexpr std::size_t kSegmentCount = 23;

@@ -13,6 +13,7 @@
 #include <cstddef>
 
 #include "text/text.h"
+#include "text/where.h"
 
 inline constexpr std::size_t kNameFieldWidth = 17;
 inline constexpr std::size_t kPointsFieldWidth = 5;

@@ -180,7 +180,8 @@ TEST_F(PosixFilesTest, TheErrnoTable) {
       {ENFILE, Failure::too_many_open},    {EROFS, Failure::write_protected},
       {ENOSPC, Failure::disk_full},        {EIO, Failure::device_fault},
       {ENXIO, Failure::no_such_unit},      {ENOMEDIUM, Failure::not_ready},
-      {EMEDIUMTYPE, Failure::media_unrecognised}, {EBADF, Failure::other},
+      {EMEDIUMTYPE, Failure::media_unrecognised}, {ENAMETOOLONG, Failure::name_too_long},
+      {EBADF, Failure::other},
       {0, Failure::other},
   };
   for (const Case& c : kCases) EXPECT_EQ(platform::posix::failure_of(c.error), c.failure) << c.error;

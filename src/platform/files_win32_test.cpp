@@ -299,8 +299,18 @@ TEST_F(Win32FilesTest, Win32ErrorsGiveTheirErrorNumbers) {
       {Step::read, ERROR_INVALID_PARAMETER, 75},  // any other failure on a disk file
       {Step::close, ERROR_INVALID_PARAMETER, 75},
       {Step::open_write, ERROR_INVALID_HANDLE, 68},  // CON without a console
-      {Step::open_read, ERROR_INVALID_NAME, 53},
-      {Step::open_write, ERROR_INVALID_NAME, 67},
+      {Step::open_read, ERROR_INVALID_NAME, 76},
+      {Step::open_write, ERROR_INVALID_NAME, 76},
+      {Step::create, ERROR_INVALID_NAME, 76},
+      {Step::open_read, ERROR_BAD_PATHNAME, 76},
+      {Step::open_read, ERROR_FILENAME_EXCED_RANGE, 64},
+      {Step::open_write, ERROR_FILENAME_EXCED_RANGE, 64},
+      {Step::create, ERROR_FILENAME_EXCED_RANGE, 64},
+      {Step::open_read, ERROR_REM_NOT_LIST, 76},
+      {Step::open_write, ERROR_NETWORK_ACCESS_DENIED, 75},
+      {Step::open_read, ERROR_DELETE_PENDING, 75},
+      {Step::open_read, ERROR_PIPE_BUSY, 70},
+      {Step::write, 1295, 61},  // ERROR_DISK_QUOTA_EXCEEDED
   };
   for (const Case& c : kCases) {
     fault::reset();
@@ -349,7 +359,7 @@ TEST_F(Win32FilesTest, Win32ErrorsGiveTheirErrorNumbers) {
         break;
     }
     EXPECT_NE(failure, Failure::none) << c.error;
-    EXPECT_EQ(error_number_for(operation, failure, character_device), c.number) << c.error;
+    EXPECT_EQ(number_of(error_number_for(operation, failure, character_device)), c.number) << c.error;
   }
 }
 
@@ -363,7 +373,7 @@ TEST_F(Win32FilesTest, NotReadyOnADeviceIs24) {
   Failure failure = platform::write_block(handle, "x", 1, &stored);
   platform::close_file(handle);
   EXPECT_TRUE(character_device);
-  EXPECT_EQ(error_number_for(FileOperation::write, failure, character_device), 24);
+  EXPECT_EQ(number_of(error_number_for(FileOperation::write, failure, character_device)), 24);
 }
 
 TEST_F(Win32FilesTest, TheTestsErrnoValuesMeanTheSameOnWindows) {

@@ -62,13 +62,13 @@ enum class Failure : std::uint8_t {
 // ---- names and drives ----------------------------------------------------
 
 // The longest file name accepted, in bytes, drive prefix included.  A longer
-// name is refused by the name resolution (input/file_name.h) with error 64.
+// name is refused by the name resolution (files/file_name.h) with error 64.
 inline constexpr std::size_t kMaxNameLength = 1023;
 
 // Whether drive `letter` ('A' to 'Z') exists and has a current directory.
 bool drive_exists(char letter);
 
-// A file name after the resolution and tests of input/file_name.h, in the
+// A file name after the resolution and tests of files/file_name.h, in the
 // form the host layer maps onto its file system.
 //   drive:     'A' to 'Z' when the name began with "X:", a drive for which
 //              drive_exists was true; 0 when it named no drive.

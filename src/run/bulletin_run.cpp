@@ -6,7 +6,6 @@
 #include "bulletin/screen_layout.h"
 #include "bulletin/winner_row.h"
 #include "input/configuration.h"
-#include "input/file_numbers.h"
 #include "input/winners_list.h"
 #include "platform/platform.h"
 #include "rank/rank_table.h"

@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "input/file_numbers.h"
+#include "files/file_numbers.h"
 #include "run/message_table.h"
 #include "support/exit_status.h"
 #include "support/open_handles.h"
@@ -58,7 +58,7 @@ void remove_file(const std::string& path) {
 // Standard output after a report: a line break, the report line with its
 // location, a line break, and nothing else (no prompt: not interactive).
 ::testing::AssertionResult is_report(const std::string& output, int number) {
-  return ::is_report(output, std::string(message_text(static_cast<std::uint8_t>(number))));
+  return ::is_report(output, std::string(message_text(static_cast<ErrorNumber>(number))));
 }
 
 std::string location_in(const std::string& output) {
@@ -120,7 +120,7 @@ class BulletinRunTest : public ::testing::Test {
     outcome.console = fault::console_output();
     EXPECT_EQ(text_store::live_total(), total) << "the run's texts are all freed";
     EXPECT_EQ(scratch::open_handles(), handles) << "nothing stays open";
-    EXPECT_EQ(file_record(1).mode, FileMode::free);
+    EXPECT_EQ(file_mode(1), FileMode::free);
     EXPECT_EQ(contents(dir_.at("VARNOK10.CFG")), configuration) << "read, never written";
     EXPECT_EQ(contents(dir_.at("WINNERS.ZRV")), winners) << "read, never written";
     outcome.bulletin_exists = exists(dir_.at(kBulletin));
@@ -353,7 +353,7 @@ void expect_sane(const Outcome& outcome, bool existed, const std::string& refere
     EXPECT_EQ(outcome.bulletin, reference) << what;
     return;
   }
-  EXPECT_TRUE(has_message(static_cast<std::uint8_t>(outcome.status))) << what;
+  EXPECT_TRUE(has_message(static_cast<ErrorNumber>(outcome.status))) << what;
   EXPECT_TRUE(is_report(outcome.console, outcome.status)) << what;
   if (!outcome.bulletin_exists) {
     EXPECT_FALSE(existed) << what << ": an existing bulletin is never removed";

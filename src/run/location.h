@@ -1,7 +1,7 @@
 #pragma once
 #include <cstdint>
 
-#include "run/where.h"
+#include "text/where.h"
 
 // The report's location of a call site: a code base and an offset, shown as
 // four upper-case hex digits, a colon and four more.  The base tells the

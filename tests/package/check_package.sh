@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The Debian package and the install rules, from a finished build tree:
-#   check_package.sh BUILD_DIR SOURCE_DIR
+#   check_package.sh BUILD_DIR SOURCE_DIR [ARCHITECTURE [EMULATOR...]]
 # Installs into a temporary prefix, runs cpack into a temporary directory and
 # checks the package: its contents and control fields, the copyright file and
 # the changelog, lintian, the manual pages, the systemd units of the examples
@@ -9,8 +9,12 @@
 # .ci/run installs.
 set -euo pipefail
 
+# A cross build names its Debian architecture and the emulator that runs
+# its programs here (qemu-user); the default is this machine's architecture.
 build=$1
 source=$2
+architecture=${3:-$(dpkg --print-architecture)}
+emulator=("${@:4}")
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
@@ -67,10 +71,10 @@ for field in Package Version Maintainer Description Architecture; do
 done
 [ "$(dpkg-deb -f "$deb" Package)" = varnok10 ] || fail "the package is not called varnok10"
 version=$(dpkg-deb -f "$deb" Version)
-if command -v dpkg >/dev/null; then
-  [ "$(dpkg-deb -f "$deb" Architecture)" = "$(dpkg --print-architecture)" ] ||
-    fail "Architecture is not this machine's ($(dpkg --print-architecture))"
-fi
+[ "$(dpkg-deb -f "$deb" Architecture)" = "$architecture" ] ||
+  fail "Architecture is $(dpkg-deb -f "$deb" Architecture), not $architecture"
+[[ $(basename "$deb") == varnok10_${version}_$architecture.deb ]] ||
+  fail "the package is not called varnok10_${version}_$architecture.deb"
 
 # What the package holds is the programs, the pages and the examples of
 # this tree.
@@ -142,7 +146,7 @@ fi
 # The packaged binary runs.
 mkdir "$work/run"
 status=0
-(cd "$work/run" && "$u/usr/bin/varnok10" >"$work/run/stdout" </dev/null) || status=$?
+(cd "$work/run" && "${emulator[@]}" "$u/usr/bin/varnok10" >"$work/run/stdout" </dev/null) || status=$?
 [ "$status" -eq 53 ] && grep -q 'Datei nicht gefunden' "$work/run/stdout" ||
   fail "the packaged binary did not report the missing configuration file (status $status)"
 echo "package checks passed"
