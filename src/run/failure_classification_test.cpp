@@ -59,7 +59,7 @@ TEST(FailureClassification, Table) {
       {Op::open_for_writing, Failure::device_fault, false, 57},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(error_number_for(c.operation, c.failure, c.device), c.number)
+    EXPECT_EQ(number_of(error_number_for(c.operation, c.failure, c.device)), c.number)
         << static_cast<int>(c.operation) << " " << static_cast<int>(c.failure) << " " << c.device;
   }
 }
