@@ -1,6 +1,5 @@
 #include "support/fault_host_calls.h"
 
-#include <sys/file.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -8,6 +7,7 @@
 #include <optional>
 #include <string_view>
 
+#include "platform/platform.h"
 #include "platform/posix_host_calls.h"
 #include "run/fatal_error.h"
 #include "support/fault_plan.h"
@@ -33,6 +33,7 @@ bool pretended_terminal(int fd) {
 void reset() {
   plan::clear();
   clear_last_error_number();
+  platform::forget_run_files();
 }
 
 void fail(Op op, int nth, int error, bool persistent) {
@@ -116,16 +117,9 @@ int lock_test(int fd, struct flock* lock) {
   return ::fcntl(fd, F_GETLK, lock);
 }
 
-int flock_test(int fd) {
-  if (fails(Op::lock_test)) return -1;
-  if (::flock(fd, LOCK_SH | LOCK_NB) != 0) return -1;
-  return ::flock(fd, LOCK_UN);
-}
-
-int flock_exclusive_test(int fd) {
-  if (fails(Op::lock_test)) return -1;
-  if (::flock(fd, LOCK_EX | LOCK_NB) != 0) return -1;
-  return ::flock(fd, LOCK_UN);
+int set_status_flags(int fd, int flags) {
+  if (fails(Op::status_flags)) return -1;
+  return ::fcntl(fd, F_SETFL, flags);
 }
 
 DIR* opendir(const char* path) {
@@ -173,6 +167,11 @@ int nanosleep(const struct timespec*) {
 int sigaction(int signal, const struct sigaction* action, struct sigaction* old) {
   if (fails(Op::signal)) return -1;
   return ::sigaction(signal, action, old);
+}
+
+int sigprocmask(int how, const sigset_t* set, sigset_t* old) {
+  if (fails(Op::signal)) return -1;
+  return ::sigprocmask(how, set, old);
 }
 
 int raise(int signal) { return ::raise(signal); }
