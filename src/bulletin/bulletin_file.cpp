@@ -85,19 +85,20 @@ void open_for_writing(const Text& path, int number, Where where) {
   check_file_number_free(number, where);
 
   platform::Handle handle = 0;
-  Failure failure = platform::open_for_writing(name, &handle);
+  bool device = false;
+  Failure failure = platform::open_for_writing(name, &handle, &device);
   if (failure == Failure::file_not_found) {
     failure = platform::create_file(name);
     if (failure != Failure::none) {
       fail_file_operation(FileOperation::create, failure, false, where);
     }
-    failure = platform::open_for_writing(name, &handle);
+    failure = platform::open_for_writing(name, &handle, &device);
   }
   if (failure != Failure::none) {
-    fail_file_operation(FileOperation::open_for_writing, failure, false, where);
+    fail_file_operation(FileOperation::open_for_writing, failure, device, where);
   }
   FileRecord& record = claim_file_number(number, FileMode::writing, handle, where);
-  record.character_device = platform::is_character_device(handle);
+  record.character_device = device;
   if (record.character_device) {
     record.capacity = 1;
     failure = platform::set_raw_mode(handle);

@@ -456,19 +456,55 @@ TEST_F(BulletinFileTest, ALockHeldElsewhereIs70) {
     } else {
       ASSERT_EQ(::flock(other, c.kind == 2 ? LOCK_SH : LOCK_EX), 0) << c.what;
     }
-    EXPECT_EQ(write_file("B.ANS", "new"), 70) << c.what;
-    EXPECT_EQ(contents(at("B.ANS")), "locked") << c.what;
+    if (c.kind < 2) {
+      EXPECT_EQ(write_file("B.ANS", "new"), 70) << c.what;
+      EXPECT_EQ(contents(at("B.ANS")), "locked") << c.what;
+    } else {
+      // A flock cannot be looked for without taking one: it is not seen.
+      EXPECT_EQ(write_file("B.ANS", "new"), 0) << c.what;
+      EXPECT_EQ(contents(at("B.ANS")), "new\r\n") << c.what;
+    }
     ::close(other);
   }
   fault::reset();
   EXPECT_EQ(write_file("B.ANS", "new"), 0) << "the lock is gone";
 }
 
-TEST_F(BulletinFileTest, ALockProbeTheHostCannotAnswerFindsNothing) {
+// A file system that keeps no locks has none to find; any other failure of
+// the lock query ends the run before anything is cut.
+TEST_F(BulletinFileTest, ALockQueryThatFails) {
   dir_.write("B.ANS", "old");
   fault::fail(Op::lock_test, 1, EINVAL, true);
+  EXPECT_EQ(write_file("B.ANS", "new"), 67);
+  EXPECT_EQ(contents(at("B.ANS")), "old");
+  fault::reset();
+  fault::fail(Op::lock_test, 1, ENOLCK, true);
   EXPECT_EQ(write_file("B.ANS", "new"), 0);
   EXPECT_EQ(contents(at("B.ANS")), "new\r\n");
+}
+
+// What the open handle is must be known: a failing status query of it ends
+// the run with the classified number (57 for EIO), and so does a failure to
+// make the handle's writes wait for the device again; the file is unchanged
+// and the handle closed.
+TEST_F(BulletinFileTest, AFailingQueryOfTheOpenHandleEndsTheRun) {
+  struct Case {
+    Op op;
+    int nth;  // the bulletin's stat before the open is the first status query
+    int error;
+    int status;
+  };
+  const Case kCases[] = {
+      {Op::stat, 2, EIO, 57}, {Op::stat, 2, EACCES, 75}, {Op::status_flags, 1, EIO, 57}};
+  for (const Case& c : kCases) {
+    fault::reset();
+    dir_.write("B.ANS", "old");
+    fault::fail(c.op, c.nth, c.error);
+    EXPECT_EQ(write_file("B.ANS", "new"), c.status) << c.error;
+    EXPECT_TRUE(fault::fired());
+    EXPECT_EQ(contents(at("B.ANS")), "old") << c.error;
+    EXPECT_EQ(fault::calls(Op::close), 1) << "the handle is closed";
+  }
 }
 
 // ---- devices ---------------------------------------------------------------

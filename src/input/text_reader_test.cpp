@@ -299,8 +299,9 @@ TEST_F(TextReaderTest, HostFailuresOfReadAndClose) {
       {fault::Op::read, EIO, 57},          // the device fails
       {fault::Op::read, EACCES, 75},       // refused on a disk file
       {fault::Op::read, EISDIR, 75},
-      {fault::Op::read, EAGAIN, 70},       // a lock of another process
+      {fault::Op::read, EBUSY, 70},        // held by another process
 #ifndef _WIN32  // errno values that only POSIX has
+      {fault::Op::read, EAGAIN, 71},       // nothing has come yet: no wait
       {fault::Op::read, ENOMEDIUM, 71},    // the drive is not ready
       {fault::Op::read, EMEDIUMTYPE, 72},  // the medium is not recognised
 #endif

@@ -49,6 +49,8 @@ TEST_F(PosixFilesTest, LiteralSpellingForTheHost) {
       {dos_name("out\\News.ans"), "out/News.ans"},
       {dos_name("X"), "X"},
       {dos_name(""), "."},
+      // Code page 437 in UTF-8: ü, ß, a box corner.
+      {dos_name("\\\x81" "ber\\\xe1\xc9", true), "/\xc3\xbc" "ber/\xc3\x9f\xe2\x95\x94"},
   };
   for (const Case& c : kCases) {
     platform::posix::HostPath host;
