@@ -24,7 +24,7 @@
 #include <string_view>
 #include <vector>
 
-#include "input/file_numbers.h"
+#include "files/file_numbers.h"
 #include "line_model.h"
 #include "rank/rank_table.h"
 #include "run/bulletin_run.h"
@@ -109,7 +109,7 @@ Outcome run(std::string_view configuration, std::string_view winners) {
     if (old == before.end() || old->second != content) outcome.changed[path] = content;
   }
   for (int number = kFirstFileNumber; number <= kLastFileNumber; ++number) {
-    if (file_record(number).mode != FileMode::free) {
+    if (file_mode(number) != FileMode::free) {
       fuzz::property_broken("file number " + std::to_string(number) + " is still open");
     }
   }
@@ -212,7 +212,7 @@ void check_complete(const Outcome& outcome, std::string_view winners) {
 }
 
 void check_failed(const Outcome& outcome) {
-  auto number = static_cast<std::uint8_t>(outcome.status);
+  auto number = static_cast<ErrorNumber>(outcome.status);
   if (outcome.status < 1 || outcome.status > 255 || !has_message(number)) {
     fuzz::property_broken("the run ended with status " + std::to_string(outcome.status) +
                           ", which is no known error number");

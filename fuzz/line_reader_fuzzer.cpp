@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "input/file_numbers.h"
+#include "files/file_numbers.h"
 #include "input/text_reader.h"
 #include "line_model.h"
 #include "scratch_root.h"
@@ -121,7 +121,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     fuzz::property_broken(std::to_string(fault::calls(fault::Op::read)) + " host reads for " +
                           std::to_string(size) + " bytes, expected " + std::to_string(reads));
   }
-  if (file_record(kNumber).mode != FileMode::free) fuzz::property_broken("the file number is still open");
+  if (file_mode(kNumber) != FileMode::free) fuzz::property_broken("the file number is still open");
   if (text_store::live_total() != 0) {
     fuzz::property_broken(std::to_string(text_store::live_total()) + " bytes left in the text store");
   }

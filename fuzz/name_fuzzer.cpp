@@ -18,8 +18,8 @@
 #include <string>
 #include <string_view>
 
-#include "input/file_name.h"
-#include "input/file_numbers.h"
+#include "files/file_name.h"
+#include "files/file_numbers.h"
 #include "input/text_reader.h"
 #include "platform/posix_devices.h"
 #include "platform/posix_files.h"
@@ -88,10 +88,10 @@ void check_open(std::string_view name) {
   } catch (const fault::Exit& exit) {
     status = exit.status;
   }
-  if (status != 0 && !has_message(static_cast<std::uint8_t>(status))) {
+  if (status != 0 && !has_message(static_cast<ErrorNumber>(status))) {
     fuzz::property_broken("opening ended with error " + std::to_string(status) + ", which has no text");
   }
-  if (file_record(1).mode != FileMode::free) fuzz::property_broken("the file number is still open");
+  if (file_mode(1) != FileMode::free) fuzz::property_broken("the file number is still open");
 }
 
 }  // namespace

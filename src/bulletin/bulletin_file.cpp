@@ -3,38 +3,19 @@
 #include <cstring>
 
 #include "bulletin/device_name.h"
-#include "input/file_name.h"
-#include "input/file_numbers.h"
+#include "files/file_name.h"
+#include "files/file_numbers.h"
 #include "platform/platform.h"
 #include "run/failure_classification.h"
 #include "run/fatal_error.h"
-#include "text/text_store.h"
 
 using platform::Failure;
 
 namespace {
 
-constexpr std::uint8_t kBadFileNumber = 52;
-constexpr std::uint8_t kAlreadyOpen = 55;
-constexpr std::uint8_t kNoMemory = 7;
 constexpr std::uint8_t kEndOfData = 0x1A;
 constexpr std::uint8_t kCarriageReturn = 0x0D;
 constexpr std::uint8_t kLineFeed = 0x0A;
-
-// The file number's record, which must be open for writing.
-FileRecord& written_record(int number, Where where) {
-  if (!is_file_number(number)) fatal_error(kBadFileNumber, where);
-  FileRecord& record = file_record(number);
-  if (record.mode != FileMode::writing) fatal_error(kBadFileNumber, where);
-  return record;
-}
-
-// Close the handle and free the record, whatever the close reports.
-void drop(FileRecord& record) {
-  record.mode = FileMode::free;
-  text_store::release_file_record();
-  platform::close_file(record.handle);
-}
 
 // The pending truncation, then the buffer in one write.  Failure::disk_full
 // stands for a write that stored fewer bytes than it was given.  The buffer
@@ -63,8 +44,8 @@ void flush(FileRecord& record, Where where) {
   Failure failure = flush_buffer(record);
   if (failure == Failure::none) return;
   bool device = record.character_device;
-  drop(record);
-  fatal_error(error_number_for(FileOperation::write, failure, device), where);
+  release_file_number(record);  // whatever the close reports
+  fail_file_operation(FileOperation::write, failure, device, where);
 }
 
 // One byte into the buffer, flushing it first when it is full.  A character
@@ -101,47 +82,37 @@ platform::DosName resolved_path(const Text& path, Where where) {
 
 void open_for_writing(const Text& path, int number, Where where) {
   const platform::DosName name = resolved_path(path, where);
-  if (!is_file_number(number)) fatal_error(kBadFileNumber, where);
-  FileRecord& record = file_record(number);
-  if (record.mode != FileMode::free) fatal_error(kAlreadyOpen, where);
+  check_file_number_free(number, where);
 
   platform::Handle handle = 0;
-  Failure failure = platform::open_for_writing(name, &handle);
+  bool device = false;
+  Failure failure = platform::open_for_writing(name, &handle, &device);
   if (failure == Failure::file_not_found) {
     failure = platform::create_file(name);
     if (failure != Failure::none) {
-      fatal_error(error_number_for(FileOperation::create, failure, false), where);
+      fail_file_operation(FileOperation::create, failure, false, where);
     }
-    failure = platform::open_for_writing(name, &handle);
+    failure = platform::open_for_writing(name, &handle, &device);
   }
   if (failure != Failure::none) {
-    fatal_error(error_number_for(FileOperation::open_for_writing, failure, false), where);
+    fail_file_operation(FileOperation::open_for_writing, failure, device, where);
   }
-  if (!text_store::reserve_file_record()) {
-    platform::close_file(handle);
-    fatal_error(kNoMemory, where);
-  }
-  record.handle = handle;
-  record.count = 0;
-  record.character_device = platform::is_character_device(handle);
+  FileRecord& record = claim_file_number(number, FileMode::writing, handle, where);
+  record.character_device = device;
   if (record.character_device) {
     record.capacity = 1;
-    record.truncation_pending = false;
     failure = platform::set_raw_mode(handle);
     if (failure != Failure::none) {
-      text_store::release_file_record();
-      platform::close_file(handle);
-      fatal_error(error_number_for(FileOperation::raw_mode, failure, true), where);
+      release_file_number(record);
+      fail_file_operation(FileOperation::raw_mode, failure, true, where);
     }
   } else {
-    record.capacity = kFileBufferSize;
     record.truncation_pending = true;
   }
-  record.mode = FileMode::writing;
 }
 
 void write_text_line(int number, const Text& text, Where where) {
-  FileRecord& record = written_record(number, where);
+  FileRecord& record = open_file_record(number, FileMode::writing, where);
   static constexpr std::uint8_t kLineEnd[] = {kCarriageReturn, kLineFeed};
   put_bytes(record, text.data(), text.size(), where);
   put_bytes(record, kLineEnd, sizeof kLineEnd, where);
@@ -149,23 +120,21 @@ void write_text_line(int number, const Text& text, Where where) {
 }
 
 void close_written_file(int number, Where where) {
-  if (!is_file_number(number)) return;
-  FileRecord& record = file_record(number);
-  if (record.mode != FileMode::writing) return;
+  if (file_mode(number) != FileMode::writing) return;
+  FileRecord& record = open_file_record(number, FileMode::writing, where);
   bool device = record.character_device;
   // A disk file's last block, and a truncation still pending.
   Failure failure = device ? Failure::none : flush_buffer(record);
   FileOperation operation = FileOperation::write;
+  // The number is free before the host is asked to close; a close that
+  // follows a failed flush reports nothing of its own.
+  Failure closed = release_file_number(record);
   if (failure == Failure::none) {
-    record.mode = FileMode::free;
-    text_store::release_file_record();
-    failure = platform::close_file(record.handle);
+    failure = closed;
     operation = FileOperation::close;
-  } else {
-    drop(record);
   }
   // While a report is being made, nothing is reported again.
   if (failure != Failure::none && last_error_number() == 0) {
-    fatal_error(error_number_for(operation, failure, device), where);
+    fail_file_operation(operation, failure, device, where);
   }
 }

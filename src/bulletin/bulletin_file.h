@@ -15,11 +15,9 @@
 //
 // A write that stores fewer bytes than it was given closes the file at once
 // and ends the run with 61 (disk) or 57 (device); the bytes of a failed write
-// are never written again.  The close of file numbers opened for writing,
-// close_written_file, is declared with the file number table
-// (input/file_numbers.h).
-#include "run/where.h"
+// are never written again.
 #include "text/text.h"
+#include "text/where.h"
 
 // Open `path` for writing as file number `number`.  The path is resolved and
 // tested like a name to read (52, 64, 68); a number outside 1 to 255 is 52,
@@ -33,3 +31,9 @@ void open_for_writing(const Text& path, int number, Where where = Where::current
 // Append `text` and CR LF to file number `number` (52 when it is not open
 // for writing).
 void write_text_line(int number, const Text& text, Where where = Where::current());
+
+// Close `number` when it is open for writing: flush what is pending (a disk
+// file's last block, a truncation still pending), close the handle, release
+// the record; any other number is left alone.  While last_error_number() is
+// not 0 (a report is being made) a failure here reports nothing more.
+void close_written_file(int number, Where where = Where::current());

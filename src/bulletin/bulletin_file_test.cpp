@@ -20,7 +20,7 @@
 #include <string>
 #include <vector>
 
-#include "input/file_numbers.h"
+#include "files/file_numbers.h"
 #include "run/fatal_error.h"
 #include "run/message_table.h"
 #include "support/exit_status.h"
@@ -69,7 +69,7 @@ std::vector<Text> fill_store_leaving(std::size_t room) {
 
 // The report for `number` as it reaches the console, location aside.
 void expect_report(int number, const char* what) {
-  std::string expected = report_without_location(std::string(message_text(static_cast<std::uint8_t>(number))));
+  std::string expected = report_without_location(std::string(message_text(static_cast<ErrorNumber>(number))));
   const std::string& report = fault::console_output();
   EXPECT_EQ(report.substr(0, expected.size()), expected) << what;
   EXPECT_EQ(report.size(), expected.size() + 9 + 2) << what;
@@ -83,7 +83,7 @@ class BulletinFileTest : public ::testing::Test {
     start_handles_ = scratch::open_handles();
   }
   void TearDown() override {
-    EXPECT_EQ(file_record(1).mode, FileMode::free);
+    EXPECT_EQ(file_mode(1), FileMode::free);
     EXPECT_EQ(text_store::live_total(), start_total_);
     EXPECT_EQ(scratch::open_handles(), start_handles_);
   }
@@ -242,7 +242,7 @@ TEST_F(BulletinFileTest, FailuresWhileWritingADiskFile) {
       EXPECT_EQ(kept, line.substr(0, c.kept)) << c.what;
     }
     EXPECT_EQ(fault::calls(Op::write), c.writes) << c.what;
-    EXPECT_EQ(file_record(1).mode, FileMode::free) << c.what;
+    EXPECT_EQ(file_mode(1), FileMode::free) << c.what;
   }
 }
 
@@ -271,7 +271,7 @@ TEST_F(BulletinFileTest, AFailureBeforeTheFirstFlushLeavesTheFileEmpty) {
   Text name = text_of("B.ANS");
   int status = exit_status_of([&] {
     open_for_writing(name, 1);
-    fatal_error(14);
+    fatal_error(ErrorNumber::out_of_string_space);
   });
   EXPECT_EQ(status, 14);
   EXPECT_EQ(contents(at("B.ANS")), "");
@@ -289,7 +289,7 @@ TEST_F(BulletinFileTest, TheClosingAfterAReportReportsNothingMore) {
   int status = exit_status_of([&] {
     open_for_writing(name, 1);
     write_text_line(1, text);
-    fatal_error(5);
+    fatal_error(ErrorNumber::illegal_function_call);
   });
   EXPECT_EQ(status, 5);
   expect_report(5, "one report");
@@ -456,19 +456,55 @@ TEST_F(BulletinFileTest, ALockHeldElsewhereIs70) {
     } else {
       ASSERT_EQ(::flock(other, c.kind == 2 ? LOCK_SH : LOCK_EX), 0) << c.what;
     }
-    EXPECT_EQ(write_file("B.ANS", "new"), 70) << c.what;
-    EXPECT_EQ(contents(at("B.ANS")), "locked") << c.what;
+    if (c.kind < 2) {
+      EXPECT_EQ(write_file("B.ANS", "new"), 70) << c.what;
+      EXPECT_EQ(contents(at("B.ANS")), "locked") << c.what;
+    } else {
+      // A flock cannot be looked for without taking one: it is not seen.
+      EXPECT_EQ(write_file("B.ANS", "new"), 0) << c.what;
+      EXPECT_EQ(contents(at("B.ANS")), "new\r\n") << c.what;
+    }
     ::close(other);
   }
   fault::reset();
   EXPECT_EQ(write_file("B.ANS", "new"), 0) << "the lock is gone";
 }
 
-TEST_F(BulletinFileTest, ALockProbeTheHostCannotAnswerFindsNothing) {
+// A file system that keeps no locks has none to find; any other failure of
+// the lock query ends the run before anything is cut.
+TEST_F(BulletinFileTest, ALockQueryThatFails) {
   dir_.write("B.ANS", "old");
   fault::fail(Op::lock_test, 1, EINVAL, true);
+  EXPECT_EQ(write_file("B.ANS", "new"), 67);
+  EXPECT_EQ(contents(at("B.ANS")), "old");
+  fault::reset();
+  fault::fail(Op::lock_test, 1, ENOLCK, true);
   EXPECT_EQ(write_file("B.ANS", "new"), 0);
   EXPECT_EQ(contents(at("B.ANS")), "new\r\n");
+}
+
+// What the open handle is must be known: a failing status query of it ends
+// the run with the classified number (57 for EIO), and so does a failure to
+// make the handle's writes wait for the device again; the file is unchanged
+// and the handle closed.
+TEST_F(BulletinFileTest, AFailingQueryOfTheOpenHandleEndsTheRun) {
+  struct Case {
+    Op op;
+    int nth;  // the bulletin's stat before the open is the first status query
+    int error;
+    int status;
+  };
+  const Case kCases[] = {
+      {Op::stat, 2, EIO, 57}, {Op::stat, 2, EACCES, 75}, {Op::status_flags, 1, EIO, 57}};
+  for (const Case& c : kCases) {
+    fault::reset();
+    dir_.write("B.ANS", "old");
+    fault::fail(c.op, c.nth, c.error);
+    EXPECT_EQ(write_file("B.ANS", "new"), c.status) << c.error;
+    EXPECT_TRUE(fault::fired());
+    EXPECT_EQ(contents(at("B.ANS")), "old") << c.error;
+    EXPECT_EQ(fault::calls(Op::close), 1) << "the handle is closed";
+  }
 }
 
 // ---- devices ---------------------------------------------------------------
@@ -546,7 +582,7 @@ TEST_F(TerminalFileTest, RawWhileOpenEveryByteButEndOfData) {
   Text text = text_of("a\nb\x1a" "c\t\xdb");
   open_for_writing(name, 1);
   EXPECT_FALSE(output_processing());
-  EXPECT_TRUE(file_record(1).character_device);
+  EXPECT_TRUE(open_file_record(1, FileMode::writing, Where::current()).character_device);
   write_text_line(1, text);
   EXPECT_EQ(fault::calls(Op::write), 8) << "one write per byte";
   EXPECT_EQ(drain(), "a\nbc\t\xdb\r\n") << "the whole line is there when it returns";

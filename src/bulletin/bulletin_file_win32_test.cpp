@@ -11,7 +11,7 @@
 #include <sstream>
 #include <string>
 
-#include "input/file_numbers.h"
+#include "files/file_numbers.h"
 #include "run/fatal_error.h"
 #include "run/message_table.h"
 #include "support/exit_status.h"
@@ -53,7 +53,7 @@ class BulletinFileWin32Test : public ::testing::Test {
     start_handles_ = open_handles();
   }
   void TearDown() override {
-    EXPECT_EQ(file_record(1).mode, FileMode::free);
+    EXPECT_EQ(file_mode(1), FileMode::free);
     EXPECT_EQ(text_store::live_total(), start_total_);
     EXPECT_EQ(open_handles(), start_handles_) << "a handle stayed open";
   }
@@ -154,7 +154,7 @@ TEST_F(BulletinFileWin32Test, FailuresWhileWriting) {
     }
     EXPECT_EQ(write_file("B.ANS", std::string(1500, 'b')), c.status) << c.what;
     EXPECT_EQ(contents(at("B.ANS")).size(), c.left) << c.what;
-    EXPECT_EQ(file_record(1).mode, FileMode::free) << c.what;
+    EXPECT_EQ(file_mode(1), FileMode::free) << c.what;
   }
 }
 
@@ -164,7 +164,7 @@ TEST_F(BulletinFileWin32Test, AFailureBeforeTheFirstFlushLeavesTheFileEmpty) {
   Text name = text_of("B.ANS");
   int status = exit_status_of([&] {
     open_for_writing(name, 1);
-    fatal_error(14);
+    fatal_error(ErrorNumber::out_of_string_space);
   });
   EXPECT_EQ(status, 14);
   EXPECT_EQ(contents(at("B.ANS")), "");

@@ -198,8 +198,9 @@ std::uint8_t* put(std::uint8_t* out, std::string_view bytes) {
 }
 
 // A segment of constant bytes, given in up to three pieces.
+// Like every helper below, it reports a failure at the line that calls it.
 Text constant_segment(std::string_view first, std::string_view second, std::string_view third,
-                      Where where) {
+                      Where where = Where::current()) {
   Text segment = make_text(first.size() + second.size() + third.size(), where);
   put(put(put(writable(segment), first), second), third);
   return segment;
@@ -212,7 +213,7 @@ std::uint8_t* put(std::uint8_t* out, const Text& text) {
 }
 
 Text winner_segment(std::string_view prefix, const WinnerRow& row, std::string_view suffix,
-                    Where where) {
+                    Where where = Where::current()) {
   Text segment = make_text(
       prefix.size() + row.name.size() + row.points.size() + row.rank.size() + suffix.size(), where);
   // Read the fields only now: making the segment may have moved them.
@@ -225,7 +226,7 @@ Text winner_segment(std::string_view prefix, const WinnerRow& row, std::string_v
 }
 
 // Segments first to first + count - 1 joined into one text.
-Text joined(const Text* first, std::size_t count, Where where) {
+Text joined(const Text* first, std::size_t count, Where where = Where::current()) {
   std::size_t length = 0;
   for (std::size_t i = 0; i < count; ++i) length += first[i].size();
   Text result = make_text(length, where);
@@ -236,36 +237,37 @@ Text joined(const Text* first, std::size_t count, Where where) {
 
 }  // namespace
 
-Segments make_segments(const WinnerRow (&rows)[kWinnerRowCount], Where where) {
+// Each segment and each join reports a failure at its own line.
+Segments make_segments(const WinnerRow (&rows)[kWinnerRowCount]) {
   Segments s;
-  s.segment[0] = constant_segment(kLogoOpening.view(), kLogoRow1Art, {}, where);
-  s.segment[1] = constant_segment(kLogoRow2, {}, {}, where);
-  s.segment[2] = constant_segment(kLogoRow3, {}, {}, where);
-  s.segment[3] = constant_segment(kFrameTop.view(), {}, {}, where);
+  s.segment[0] = constant_segment(kLogoOpening.view(), kLogoRow1Art, {});
+  s.segment[1] = constant_segment(kLogoRow2, {}, {});
+  s.segment[2] = constant_segment(kLogoRow3, {}, {});
+  s.segment[3] = constant_segment(kFrameTop.view(), {}, {});
   s.segment[4] =
-      constant_segment(kCaptionOpening.view(), kCaptionNotice, kCaptionClosing.view(), where);
-  s.segment[5] = constant_segment(kInnerBoxTop.view(), {}, {}, where);
-  s.segment[6] = winner_segment(kRowPrefixA.view(), rows[0], kRowSuffixA.view(), where);
-  s.segment[7] = constant_segment(kInnerBoxBottom.view(), {}, {}, where);
-  s.segment[8] = constant_segment(kInnerBoxTop.view(), {}, {}, where);
+      constant_segment(kCaptionOpening.view(), kCaptionNotice, kCaptionClosing.view());
+  s.segment[5] = constant_segment(kInnerBoxTop.view(), {}, {});
+  s.segment[6] = winner_segment(kRowPrefixA.view(), rows[0], kRowSuffixA.view());
+  s.segment[7] = constant_segment(kInnerBoxBottom.view(), {}, {});
+  s.segment[8] = constant_segment(kInnerBoxTop.view(), {}, {});
   for (std::size_t r = 1; r < 5; ++r) {
-    s.segment[8 + r] = winner_segment(kRowPrefixB.view(), rows[r], kRowSuffixB.view(), where);
+    s.segment[8 + r] = winner_segment(kRowPrefixB.view(), rows[r], kRowSuffixB.view());
   }
   for (std::size_t r = 5; r < 10; ++r) {
-    s.segment[8 + r] = winner_segment(kRowPrefixC.view(), rows[r], kRowSuffixB.view(), where);
+    s.segment[8 + r] = winner_segment(kRowPrefixC.view(), rows[r], kRowSuffixB.view());
   }
-  s.segment[18] = constant_segment(kInnerBoxBottom.view(), {}, {}, where);
-  s.segment[19] = constant_segment(kInnerBoxTop.view(), {}, {}, where);
+  s.segment[18] = constant_segment(kInnerBoxBottom.view(), {}, {});
+  s.segment[19] = constant_segment(kInnerBoxTop.view(), {}, {});
   s.segment[20] =
-      constant_segment(kCreditsOpening.view(), kCredit, kCreditsClosing.view(), where);
-  s.segment[21] = constant_segment(kInnerBoxBottom.view(), {}, {}, where);
-  s.segment[22] = constant_segment(kFrameBottom.view(), {}, {}, where);
+      constant_segment(kCreditsOpening.view(), kCredit, kCreditsClosing.view());
+  s.segment[21] = constant_segment(kInnerBoxBottom.view(), {}, {});
+  s.segment[22] = constant_segment(kFrameBottom.view(), {}, {});
   return s;
 }
 
-Text compose_bulletin(const Segments& segments, Where where) {
+Text compose_bulletin(const Segments& segments) {
   // Through two halves, segments 1 to 10 and 11 to 23.
-  Text first_half = joined(&segments.segment[0], 10, where);
-  Text second_half = joined(&segments.segment[10], kSegmentCount - 10, where);
-  return join(first_half, second_half, where);
+  Text first_half = joined(&segments.segment[0], 10);
+  Text second_half = joined(&segments.segment[10], kSegmentCount - 10);
+  return join(first_half, second_half);
 }

@@ -24,6 +24,7 @@
 
 #include "bulletin/winner_row.h"
 #include "text/text.h"
+#include "text/where.h"
 
 inline constexpr std::size_t kWinnerRowCount = 10;
 inline constexpr std::size_t kSegmentCount = 23;
@@ -34,9 +35,11 @@ struct Segments {
 
 // The 23 segments: the constant ones copied from their constant bytes, each
 // winner segment its row prefix, the row's name, points and rank fields and
-// its row suffix.  `rows[0]` is the first winner.
-Segments make_segments(const WinnerRow (&rows)[kWinnerRowCount], Where where = Where::current());
+// its row suffix.  `rows[0]` is the first winner.  Error 14 when the store
+// has no room, reported at the line that makes the segment.
+Segments make_segments(const WinnerRow (&rows)[kWinnerRowCount]);
 
 // Segments 1 to 23 joined in order: the bulletin text, without the CR LF that
-// ends its line in the file.
-Text compose_bulletin(const Segments& segments, Where where = Where::current());
+// ends its line in the file.  Error 14 when the store has no room, reported
+// at the line of the join that found none.
+Text compose_bulletin(const Segments& segments);

@@ -13,6 +13,7 @@
 #include <cstddef>
 
 #include "text/text.h"
+#include "text/where.h"
 
 inline constexpr std::size_t kNameFieldWidth = 17;
 inline constexpr std::size_t kPointsFieldWidth = 5;
@@ -27,6 +28,6 @@ struct WinnerRow {
 };
 
 // The fields for one winner: `rank` is the current rank as the rank lookup
-// for this winner's points left it.  Error 14 when the store has no room.
-WinnerRow make_winner_row(const Text& name, const Text& points, const Text& rank,
-                          Where where = Where::current());
+// for this winner's points left it.  Error 14 when the store has no room,
+// reported at the line that makes the field.
+WinnerRow make_winner_row(const Text& name, const Text& points, const Text& rank);

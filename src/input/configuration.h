@@ -1,7 +1,7 @@
 #pragma once
 // The configuration file VARNOK10.CFG in the current directory: four lines,
 // of which lines 2 and 3 give the bulletin file's path.
-#include "run/where.h"
+#include "text/where.h"
 #include "text/text.h"
 
 struct Configuration {

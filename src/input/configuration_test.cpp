@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "input/file_numbers.h"
+#include "files/file_numbers.h"
 #include "support/exit_status.h"
 #include "support/scratch_dir.h"
 
@@ -37,7 +37,7 @@ class ConfigurationTest : public ::testing::Test {
       outcome.status = exit.status;
       outcome.report = fault::console_output();
     }
-    EXPECT_EQ(file_record(1).mode, FileMode::free) << "the file is closed";
+    EXPECT_EQ(file_mode(1), FileMode::free) << "the file is closed";
     return outcome;
   }
 

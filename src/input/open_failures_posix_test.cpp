@@ -26,9 +26,15 @@ TEST_F(OpenFailuresTest, AFailingFstatClosesTheHandle) {
   EXPECT_EQ(fault::calls(fault::Op::close), 1);
 }
 
-TEST_F(OpenFailuresTest, ALockProbeTheHostCannotAnswerFindsNothing) {
+// A file system that keeps no locks (ENOLCK) has none to find; any other
+// failure of the lock query ends the run.
+TEST_F(OpenFailuresTest, ALockQueryThatFails) {
   fault::fail(fault::Op::lock_test, 1, ENOLCK, true);
   EXPECT_EQ(open_status("FILE.TXT"), 0);
+  fault::reset();
+  fault::fail(fault::Op::lock_test, 1, EIO, true);
+  EXPECT_EQ(open_status("FILE.TXT"), 57);
+  EXPECT_EQ(fault::calls(fault::Op::close), 1) << "the handle is closed";
 }
 
 // Another process holds the file: a child takes the lock and waits until the
@@ -92,12 +98,14 @@ TEST_F(OpenFailuresTest, LocksOfAnotherProcess) {
     int status;
   };
   const Case kCases[] = {
-      {LockHolder::Kind::flock_exclusive, 70},
       {LockHolder::Kind::ofd_write, 70},
       {LockHolder::Kind::posix_write, 70},
       // Locks that other readers may share do not exclude this one.
-      {LockHolder::Kind::flock_shared, 0},
       {LockHolder::Kind::ofd_read, 0},
+      // flock locks are not seen: there is no asking for one without taking
+      // one.
+      {LockHolder::Kind::flock_exclusive, 0},
+      {LockHolder::Kind::flock_shared, 0},
   };
   for (const Case& c : kCases) {
     fault::reset();

@@ -5,8 +5,9 @@
 
 #include <string>
 
-#include "input/file_numbers.h"
+#include "files/file_numbers.h"
 #include "input/text_reader.h"
+#include "run/termination.h"
 #include "support/fault_host_calls.h"
 #include "support/scratch_dir.h"
 #include "text/text_store.h"
@@ -29,7 +30,7 @@ class OpenFailuresTest : public ::testing::Test {
     try {
       open_for_reading(text_of(name), 1);
     } catch (const fault::Exit& exit) {
-      EXPECT_EQ(file_record(1).mode, FileMode::free) << name;
+      EXPECT_EQ(file_mode(1), FileMode::free) << name;
       EXPECT_EQ(text_store::live_total(), 0u) << name;
       return exit.status;
     }

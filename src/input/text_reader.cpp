@@ -5,20 +5,13 @@
 #include <string_view>
 #include <utility>
 
-#include "input/file_name.h"
-#include "input/file_numbers.h"
+#include "files/file_name.h"
+#include "files/file_numbers.h"
 #include "platform/platform.h"
 #include "run/failure_classification.h"
 #include "run/fatal_error.h"
-#include "text/text_store.h"
 
 namespace {
-
-constexpr std::uint8_t kOutOfMemory = 7;
-constexpr std::uint8_t kOutOfStringSpace = 14;
-constexpr std::uint8_t kBadFileNumber = 52;
-constexpr std::uint8_t kAlreadyOpen = 55;
-constexpr std::uint8_t kInputPastEnd = 62;
 
 constexpr std::uint8_t kCr = 0x0D;
 constexpr std::uint8_t kLf = 0x0A;
@@ -35,13 +28,6 @@ constexpr std::size_t kLongestLine = Text::kMaxLength - 1;
 // /dev/zero; such a line ends the run with 14 instead of never ending.
 constexpr std::size_t kLongestRawLine = 1024 * 1024;
 
-FileRecord& open_record(int number, Where where) {
-  if (!is_file_number(number)) fatal_error(kBadFileNumber, where);
-  FileRecord& record = file_record(number);
-  if (record.mode != FileMode::reading) fatal_error(kBadFileNumber, where);
-  return record;
-}
-
 // The buffer is used up: one read of up to 512 bytes.  When nothing was
 // read, the at-end flag is set.
 void refill(FileRecord& record, Where where) {
@@ -49,7 +35,7 @@ void refill(FileRecord& record, Where where) {
   platform::Failure failure =
       platform::read_block(record.handle, record.buffer, kFileBufferSize, &got);
   if (failure != platform::Failure::none) {
-    fatal_error(error_number_for(FileOperation::read, failure, record.character_device), where);
+    fail_file_operation(FileOperation::read, failure, record.character_device, where);
   }
   record.count = static_cast<std::uint16_t>(got);
   record.position = 0;
@@ -101,7 +87,7 @@ class Line {
   }
 
   void append_staged() {
-    if (line_.size() + staged_ > kLongestLine) fatal_error(kOutOfStringSpace, where_);
+    if (line_.size() + staged_ > kLongestLine) fatal_error(ErrorNumber::out_of_string_space, where_);
     line_ = line_.empty() ? text_of(staged(), where_) : join(line_, staged(), where_);
     staged_ = 0;
   }
@@ -131,31 +117,19 @@ void skip_lf(FileRecord& record, Where where) {
 
 void open_for_reading(const Text& name, int number, Where where) {
   platform::DosName resolved = resolve_file_name(name, where);
-  if (!is_file_number(number)) fatal_error(kBadFileNumber, where);
-  FileRecord& record = file_record(number);
-  if (record.mode != FileMode::free) fatal_error(kAlreadyOpen, where);
+  check_file_number_free(number, where);
   platform::Handle handle = 0;
   bool character_device = false;
   platform::Failure failure = platform::open_for_reading(resolved, &handle, &character_device);
   if (failure != platform::Failure::none) {
-    fatal_error(error_number_for(FileOperation::open_for_reading, failure, false), where);
+    fail_file_operation(FileOperation::open_for_reading, failure, false, where);
   }
-  if (!text_store::reserve_file_record()) {
-    platform::close_file(handle);
-    fatal_error(kOutOfMemory, where);
-  }
-  record.at_end = false;
+  FileRecord& record = claim_file_number(number, FileMode::reading, handle, where);
   record.character_device = character_device;
-  record.truncation_pending = false;
-  record.count = 0;
-  record.position = 0;
-  record.capacity = kFileBufferSize;
-  record.handle = handle;
-  record.mode = FileMode::reading;
 }
 
 bool at_end(int number, Where where) {
-  return !byte_ahead(open_record(number, where), where);
+  return !byte_ahead(open_file_record(number, FileMode::reading, where), where);
 }
 
 // The line rules, byte by byte:
@@ -166,8 +140,8 @@ bool at_end(int number, Where where) {
 //   either     any other byte: stored, plain
 //   either     no byte (the file is used up, or 0x1A): the line ends
 Text read_line(int number, Where where) {
-  FileRecord& record = open_record(number, where);
-  if (!byte_ahead(record, where)) fatal_error(kInputPastEnd, where);
+  FileRecord& record = open_file_record(number, FileMode::reading, where);
+  if (!byte_ahead(record, where)) fatal_error(ErrorNumber::input_past_end, where);
   Line line(where);
   bool after_lf = false;
   std::size_t used = 0;
@@ -177,7 +151,7 @@ Text read_line(int number, Where where) {
       skip_lf(record, where);
       break;
     }
-    if (++used > kLongestRawLine) fatal_error(kOutOfStringSpace, where);
+    if (++used > kLongestRawLine) fatal_error(ErrorNumber::out_of_string_space, where);
     after_lf = byte == kLf;
     if (byte != kNul) line.add(byte);
   }
@@ -185,16 +159,14 @@ Text read_line(int number, Where where) {
 }
 
 void close_read_file(int number, Where where) {
-  if (!is_file_number(number)) return;
-  FileRecord& record = file_record(number);
-  if (record.mode != FileMode::reading) return;
+  if (file_mode(number) != FileMode::reading) return;
+  FileRecord& record = open_file_record(number, FileMode::reading, where);
+  bool device = record.character_device;
   // The number is free before the host is asked, so that a failing close
   // leaves nothing for the closing at the end of the run.
-  record.mode = FileMode::free;
-  text_store::release_file_record();
-  platform::Failure failure = platform::close_file(record.handle);
+  platform::Failure failure = release_file_number(record);
   // After a report, a failing close reports nothing more.
   if (failure != platform::Failure::none && last_error_number() == 0) {
-    fatal_error(error_number_for(FileOperation::close, failure, record.character_device), where);
+    fail_file_operation(FileOperation::close, failure, device, where);
   }
 }

@@ -6,7 +6,7 @@
 // neither it nor anything behind it is handed out.  Every other byte passes
 // unchanged.  The file is read in blocks of 512 bytes, one host read per
 // block and one last read that finds nothing (unless 0x1A ends the data).
-#include "run/where.h"
+#include "text/where.h"
 #include "text/text.h"
 
 // Open file `name` for reading as `number`, without exclusive use and without

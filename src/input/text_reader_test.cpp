@@ -8,7 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "input/file_numbers.h"
+#include "files/file_numbers.h"
+#include "run/termination.h"
 #include "support/exit_status.h"
 #include "support/scratch_dir.h"
 #include "text/text_store.h"
@@ -189,7 +190,7 @@ TEST_F(TextReaderTest, StatesOfAFileNumber) {
   EXPECT_EQ(fault::calls(fault::Op::open), 1) << "55 asks the host nothing";
   fault::reset();
   // After the termination steps every number is free again.
-  EXPECT_EQ(file_record(1).mode, FileMode::free);
+  EXPECT_EQ(file_mode(1), FileMode::free);
   open_for_reading(name_of("F.TXT"), 1);
   EXPECT_FALSE(at_end(1));
   EXPECT_EQ(read_line(1), "only");
@@ -197,7 +198,7 @@ TEST_F(TextReaderTest, StatesOfAFileNumber) {
   EXPECT_TRUE(at_end(1));
   EXPECT_TRUE(at_end(1));
   EXPECT_EQ(exit_status_of([] { read_line(1); }), 62);
-  EXPECT_EQ(file_record(1).mode, FileMode::free);
+  EXPECT_EQ(file_mode(1), FileMode::free);
   EXPECT_EQ(text_store::live_total(), 0u) << "the record's charge is released";
 }
 
@@ -266,7 +267,7 @@ TEST_F(TextReaderTest, ALineThatUsesUpMoreThanOneMebibyteIs14) {
     } else {
       EXPECT_EQ(exit_status_of([&] { read_all(1); }), c.status) << c.content.size() << " bytes";
     }
-    EXPECT_EQ(file_record(1).mode, FileMode::free);
+    EXPECT_EQ(file_mode(1), FileMode::free);
     EXPECT_EQ(text_store::live_total(), 0u);
   }
 }
@@ -283,7 +284,7 @@ TEST_F(TextReaderTest, NoRoomForTheFileRecordIs7AndNothingStaysOpen) {
   EXPECT_EQ(exit_status_of([&] { open_for_reading(name, 1); }), 7);
   EXPECT_EQ(fault::calls(fault::Op::open), 1);
   EXPECT_EQ(fault::calls(fault::Op::close), 1) << "the handle is closed again";
-  EXPECT_EQ(file_record(1).mode, FileMode::free);
+  EXPECT_EQ(file_mode(1), FileMode::free);
 }
 
 // Failures of the host during a read or a close: never retried, the file is
@@ -298,8 +299,9 @@ TEST_F(TextReaderTest, HostFailuresOfReadAndClose) {
       {fault::Op::read, EIO, 57},          // the device fails
       {fault::Op::read, EACCES, 75},       // refused on a disk file
       {fault::Op::read, EISDIR, 75},
-      {fault::Op::read, EAGAIN, 70},       // a lock of another process
+      {fault::Op::read, EBUSY, 70},        // held by another process
 #ifndef _WIN32  // errno values that only POSIX has
+      {fault::Op::read, EAGAIN, 71},       // nothing has come yet: no wait
       {fault::Op::read, ENOMEDIUM, 71},    // the drive is not ready
       {fault::Op::read, EMEDIUMTYPE, 72},  // the medium is not recognised
 #endif
@@ -318,7 +320,7 @@ TEST_F(TextReaderTest, HostFailuresOfReadAndClose) {
     });
     EXPECT_EQ(status, c.status) << "errno " << c.error;
     EXPECT_EQ(fault::calls(fault::Op::read), c.op == fault::Op::read ? 1 : 2) << "no retry";
-    EXPECT_EQ(file_record(1).mode, FileMode::free);
+    EXPECT_EQ(file_mode(1), FileMode::free);
     EXPECT_EQ(fault::calls(fault::Op::close), 1) << "closed exactly once";
   }
 }

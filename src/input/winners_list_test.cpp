@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "input/file_numbers.h"
+#include "files/file_numbers.h"
 #include "support/exit_status.h"
 #include "support/scratch_dir.h"
 #include "text/text_store.h"
@@ -29,7 +29,7 @@ class WinnersListTest : public ::testing::Test {
     for (std::size_t k = 1; k <= list.count; ++k) {
       lines.emplace_back(winners_line(list, k).view());
     }
-    EXPECT_EQ(file_record(1).mode, FileMode::free) << "the file is closed";
+    EXPECT_EQ(file_mode(1), FileMode::free) << "the file is closed";
     return lines;
   }
 
@@ -136,7 +136,7 @@ TEST_F(WinnersListTest, AFileOfAnyLengthNeverFillsTheStore) {
   EXPECT_TRUE(winners_line(list, 21).empty());
   // Lines 1 to 9 take 303 bytes, lines 10 to 20 take 304: 6071 bytes.
   EXPECT_EQ(fault::calls(fault::Op::read), 12);
-  EXPECT_EQ(file_record(1).mode, FileMode::free);
+  EXPECT_EQ(file_mode(1), FileMode::free);
 }
 
 TEST_F(WinnersListTest, AMissingFileIs53) {
@@ -155,7 +155,7 @@ TEST_F(WinnersListTest, LongLinesThatDoNotFitTheStoreAre14AndTheFileIsClosed) {
     WinnersList list;
     EXPECT_EQ(exit_status_of([&] { read_winners_list(list); }), 14);
   }
-  EXPECT_EQ(file_record(1).mode, FileMode::free);
+  EXPECT_EQ(file_mode(1), FileMode::free);
   EXPECT_EQ(text_store::live_total(), 0u);
 }
 

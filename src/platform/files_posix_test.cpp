@@ -49,6 +49,8 @@ TEST_F(PosixFilesTest, LiteralSpellingForTheHost) {
       {dos_name("out\\News.ans"), "out/News.ans"},
       {dos_name("X"), "X"},
       {dos_name(""), "."},
+      // Code page 437 in UTF-8: ü, ß, a box corner.
+      {dos_name("\\\x81" "ber\\\xe1\xc9", true), "/\xc3\xbc" "ber/\xc3\x9f\xe2\x95\x94"},
   };
   for (const Case& c : kCases) {
     platform::posix::HostPath host;
@@ -180,7 +182,8 @@ TEST_F(PosixFilesTest, TheErrnoTable) {
       {ENFILE, Failure::too_many_open},    {EROFS, Failure::write_protected},
       {ENOSPC, Failure::disk_full},        {EIO, Failure::device_fault},
       {ENXIO, Failure::no_such_unit},      {ENOMEDIUM, Failure::not_ready},
-      {EMEDIUMTYPE, Failure::media_unrecognised}, {EBADF, Failure::other},
+      {EMEDIUMTYPE, Failure::media_unrecognised}, {ENAMETOOLONG, Failure::name_too_long},
+      {EBADF, Failure::other},
       {0, Failure::other},
   };
   for (const Case& c : kCases) EXPECT_EQ(platform::posix::failure_of(c.error), c.failure) << c.error;

@@ -14,6 +14,9 @@
 
 namespace {
 
+// What the last open_for_writing reported about its handle.
+bool written_device = false;
+
 using platform::Failure;
 
 class Win32FilesTest : public ::testing::Test {
@@ -88,7 +91,7 @@ TEST_F(Win32FilesTest, RefusedOpensOfRealFiles) {
     platform::Handle handle = 0;
     bool character_device;
     Failure failure = c.writing
-                          ? platform::open_for_writing(name_of(c.file), &handle)
+                          ? platform::open_for_writing(name_of(c.file), &handle, &written_device)
                           : platform::open_for_reading(name_of(c.file), &handle, &character_device);
     EXPECT_EQ(failure, c.failure) << c.file << " writing " << c.writing;
     if (failure == Failure::none) platform::close_file(handle);
@@ -102,14 +105,14 @@ TEST_F(Win32FilesTest, CreateWriteAndCut) {
   ASSERT_NE(attributes, INVALID_FILE_ATTRIBUTES);
   EXPECT_FALSE(attributes & FILE_ATTRIBUTE_READONLY);
   platform::Handle handle;
-  ASSERT_EQ(platform::open_for_writing(name_of("NEW.TXT"), &handle), Failure::none);
-  EXPECT_FALSE(platform::is_character_device(handle));
+  ASSERT_EQ(platform::open_for_writing(name_of("NEW.TXT"), &handle, &written_device), Failure::none);
+  EXPECT_FALSE(written_device);
   std::size_t stored = 0;
   EXPECT_EQ(platform::write_block(handle, "hello", 5, &stored), Failure::none);
   EXPECT_EQ(stored, 5u);
   EXPECT_EQ(platform::close_file(handle), Failure::none);
   // An existing file keeps its content until it is cut.
-  ASSERT_EQ(platform::open_for_writing(name_of("new.txt"), &handle), Failure::none);
+  ASSERT_EQ(platform::open_for_writing(name_of("new.txt"), &handle, &written_device), Failure::none);
   EXPECT_EQ(platform::truncate_file(handle), Failure::none);
   EXPECT_EQ(platform::write_block(handle, "ab", 2, &stored), Failure::none);
   EXPECT_EQ(platform::close_file(handle), Failure::none);
@@ -124,8 +127,8 @@ TEST_F(Win32FilesTest, TheNullDeviceIsACharacterDevice) {
     platform::DosName name = device(text);
     name.from_root = text[0] == '\\';
     platform::Handle handle;
-    ASSERT_EQ(platform::open_for_writing(name, &handle), Failure::none) << text;
-    EXPECT_TRUE(platform::is_character_device(handle)) << text;
+    ASSERT_EQ(platform::open_for_writing(name, &handle, &written_device), Failure::none) << text;
+    EXPECT_TRUE(written_device) << text;
     EXPECT_EQ(platform::set_raw_mode(handle), Failure::none) << text;
     std::size_t stored = 0;
     EXPECT_EQ(platform::write_block(handle, "x", 1, &stored), Failure::none) << text;
@@ -150,7 +153,7 @@ TEST_F(Win32FilesTest, DeviceNamesWithTheirColon) {
   for (const Case& c : kCases) {
     platform::Handle handle = 0;
     bool character_device;
-    EXPECT_EQ(platform::open_for_writing(device(c.text), &handle), c.failure) << c.text;
+    EXPECT_EQ(platform::open_for_writing(device(c.text), &handle, &written_device), c.failure) << c.text;
     EXPECT_EQ(platform::create_file(device(c.text)), c.failure) << c.text;
     EXPECT_EQ(platform::open_for_reading(device(c.text), &handle, &character_device), c.failure)
         << c.text;
@@ -158,11 +161,11 @@ TEST_F(Win32FilesTest, DeviceNamesWithTheirColon) {
   // Asked for nothing when the device does not exist here.
   fault::reset();
   platform::Handle handle;
-  platform::open_for_writing(device("KYBD:"), &handle);
+  platform::open_for_writing(device("KYBD:"), &handle, &written_device);
   EXPECT_EQ(fault::calls(fault::Op::open), 0);
   // A name that only looks alike is a file name.
   dir_.write("KYBDX", "x");
-  EXPECT_EQ(platform::open_for_writing(name_of("KYBDX"), &handle), Failure::none);
+  EXPECT_EQ(platform::open_for_writing(name_of("KYBDX"), &handle, &written_device), Failure::none);
   platform::close_file(handle);
 }
 
@@ -244,7 +247,7 @@ TEST_F(Win32FilesTest, LongPathsTakeTheirLongForm) {
     fault::reset();
     fault::pretend_current_directory(c.current);
     platform::Handle handle;
-    platform::open_for_writing(dos_name(0, name.c_str()), &handle);
+    platform::open_for_writing(dos_name(0, name.c_str()), &handle, &written_device);
     EXPECT_EQ(fault::last_file_name(), c.opened);
   }
   // Just below the limit, the usual form.
@@ -252,7 +255,7 @@ TEST_F(Win32FilesTest, LongPathsTakeTheirLongForm) {
   fault::pretend_current_directory(L"C:\\BBS");
   std::string shorter = part + "\\" + part + "\\" + std::string(MAX_PATH - 1 - 7 - 202, 'q');
   platform::Handle handle;
-  platform::open_for_writing(dos_name(0, shorter.c_str()), &handle);
+  platform::open_for_writing(dos_name(0, shorter.c_str()), &handle, &written_device);
   EXPECT_EQ(fault::last_file_name().size(), MAX_PATH - 1u);
   EXPECT_EQ(fault::last_file_name().substr(0, 7), L"C:\\BBS\\");
 }
@@ -299,8 +302,18 @@ TEST_F(Win32FilesTest, Win32ErrorsGiveTheirErrorNumbers) {
       {Step::read, ERROR_INVALID_PARAMETER, 75},  // any other failure on a disk file
       {Step::close, ERROR_INVALID_PARAMETER, 75},
       {Step::open_write, ERROR_INVALID_HANDLE, 68},  // CON without a console
-      {Step::open_read, ERROR_INVALID_NAME, 53},
-      {Step::open_write, ERROR_INVALID_NAME, 67},
+      {Step::open_read, ERROR_INVALID_NAME, 76},
+      {Step::open_write, ERROR_INVALID_NAME, 76},
+      {Step::create, ERROR_INVALID_NAME, 76},
+      {Step::open_read, ERROR_BAD_PATHNAME, 76},
+      {Step::open_read, ERROR_FILENAME_EXCED_RANGE, 64},
+      {Step::open_write, ERROR_FILENAME_EXCED_RANGE, 64},
+      {Step::create, ERROR_FILENAME_EXCED_RANGE, 64},
+      {Step::open_read, ERROR_REM_NOT_LIST, 76},
+      {Step::open_write, ERROR_NETWORK_ACCESS_DENIED, 75},
+      {Step::open_read, ERROR_DELETE_PENDING, 75},
+      {Step::open_read, ERROR_PIPE_BUSY, 70},
+      {Step::write, 1295, 61},  // ERROR_DISK_QUOTA_EXCEEDED
   };
   for (const Case& c : kCases) {
     fault::reset();
@@ -319,7 +332,7 @@ TEST_F(Win32FilesTest, Win32ErrorsGiveTheirErrorNumbers) {
       case Step::open_write:
         operation = FileOperation::open_for_writing;
         fault::fail_with_win32_error(fault::Op::open, 1, c.error);
-        failure = platform::open_for_writing(name_of("F.TXT"), &handle);
+        failure = platform::open_for_writing(name_of("F.TXT"), &handle, &written_device);
         break;
       case Step::create:
         operation = FileOperation::create;
@@ -342,14 +355,14 @@ TEST_F(Win32FilesTest, Win32ErrorsGiveTheirErrorNumbers) {
         break;
       case Step::write:
         operation = FileOperation::write;
-        ASSERT_EQ(platform::open_for_writing(name_of("F.TXT"), &handle), Failure::none);
+        ASSERT_EQ(platform::open_for_writing(name_of("F.TXT"), &handle, &written_device), Failure::none);
         fault::fail_with_win32_error(fault::Op::write, 1, c.error);
         failure = platform::write_block(handle, "x", 1, &count);
         platform::close_file(handle);
         break;
     }
     EXPECT_NE(failure, Failure::none) << c.error;
-    EXPECT_EQ(error_number_for(operation, failure, character_device), c.number) << c.error;
+    EXPECT_EQ(number_of(error_number_for(operation, failure, character_device)), c.number) << c.error;
   }
 }
 
@@ -357,13 +370,52 @@ TEST_F(Win32FilesTest, NotReadyOnADeviceIs24) {
   fault::fail_with_win32_error(fault::Op::write, 1, ERROR_NOT_READY);
   platform::Handle handle;
   platform::DosName name = device("NUL");
-  ASSERT_EQ(platform::open_for_writing(name, &handle), Failure::none);
-  bool character_device = platform::is_character_device(handle);
+  ASSERT_EQ(platform::open_for_writing(name, &handle, &written_device), Failure::none);
+  bool character_device = written_device;
   std::size_t stored;
   Failure failure = platform::write_block(handle, "x", 1, &stored);
   platform::close_file(handle);
   EXPECT_TRUE(character_device);
-  EXPECT_EQ(error_number_for(FileOperation::write, failure, character_device), 24);
+  EXPECT_EQ(number_of(error_number_for(FileOperation::write, failure, character_device)), 24);
+}
+
+// What a handle is (GetFileType, then GetFileInformationByHandle for a disk
+// file) must be known: a question that fails ends the open, and the handle
+// is closed.
+TEST_F(Win32FilesTest, AFailingQuestionAboutTheHandleEndsTheOpen) {
+  dir_.write("F.TXT", "data");
+  for (bool writing : {false, true}) {
+    for (int nth : {1, 2}) {
+      fault::reset();
+      fault::fail(fault::Op::stat, nth, EIO);
+      platform::Handle handle;
+      bool character_device = false;
+      Failure failure =
+          writing ? platform::open_for_writing(name_of("F.TXT"), &handle, &written_device)
+                  : platform::open_for_reading(name_of("F.TXT"), &handle, &character_device);
+      EXPECT_EQ(failure, Failure::device_fault) << writing << nth;
+      EXPECT_EQ(fault::calls(fault::Op::close), 1) << writing << nth;
+    }
+  }
+}
+
+// A file opened for reading is refused for writing under any name.
+TEST_F(Win32FilesTest, AFileReadIsNeverOpenedForWriting) {
+  dir_.write("IN.TXT", "data");
+  platform::Handle handle;
+  bool character_device = false;
+  ASSERT_EQ(platform::open_for_reading(name_of("IN.TXT"), &handle, &character_device),
+            Failure::none);
+  platform::close_file(handle);
+  for (const char* name : {"IN.TXT", "in.txt", ".\\IN.TXT"}) {
+    EXPECT_EQ(platform::open_for_writing(name_of(name), &handle, &written_device),
+              Failure::access_denied)
+        << name;
+  }
+  platform::forget_run_files();
+  ASSERT_EQ(platform::open_for_writing(name_of("IN.TXT"), &handle, &written_device),
+            Failure::none);
+  platform::close_file(handle);
 }
 
 TEST_F(Win32FilesTest, TheTestsErrnoValuesMeanTheSameOnWindows) {

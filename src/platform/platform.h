@@ -62,13 +62,13 @@ enum class Failure : std::uint8_t {
 // ---- names and drives ----------------------------------------------------
 
 // The longest file name accepted, in bytes, drive prefix included.  A longer
-// name is refused by the name resolution (input/file_name.h) with error 64.
+// name is refused by the name resolution (files/file_name.h) with error 64.
 inline constexpr std::size_t kMaxNameLength = 1023;
 
 // Whether drive `letter` ('A' to 'Z') exists and has a current directory.
 bool drive_exists(char letter);
 
-// A file name after the resolution and tests of input/file_name.h, in the
+// A file name after the resolution and tests of files/file_name.h, in the
 // form the host layer maps onto its file system.
 //   drive:     'A' to 'Z' when the name began with "X:", a drive for which
 //              drive_exists was true; 0 when it named no drive.
@@ -102,19 +102,26 @@ struct DosName {
 // open.
 
 // Open an existing file for reading only, without asking for exclusive use
-// and without taking a lock.
+// and without taking a lock, not even for a moment.  The open never waits
+// (a FIFO without a writer opens at once).  The file is remembered: a later
+// open_for_writing of the same file, under any name, is refused.
 //   path_not_found     a directory of the path does not exist or is not one
 //   file_not_found     the file does not exist
 //   access_denied      permissions refuse it, or the name is a directory
 //   sharing_violation  another process holds it under a lock that excludes a
-//                      reader (an exclusive flock, a POSIX or OFD write lock)
+//                      reader (POSIX: a POSIX or OFD write lock)
 //   too_many_open      no free handle
-//   device_fault etc.  device-level failures (error_number_for knows them)
-// `*character_device` tells whether the handle is a character device.
+//   device_fault etc.  device-level failures (error_number_for knows them);
+//                      also when a question the open must ask of the host
+//                      (what the file is, who locks it) fails
+// `*character_device` tells whether the handle is a character device (POSIX:
+// also a FIFO or a socket).
 Failure open_for_reading(const DosName& name, Handle* handle, bool* character_device);
 
 // One read of up to `count` bytes (at most 512 are asked for).  `*got` is
 // the number of bytes read; 0 with Failure::none means nothing is left.
+// A read that would have to wait for data that has not come (a FIFO whose
+// writer is idle) fails with not_ready instead of waiting.
 Failure read_block(Handle handle, void* buffer, std::size_t count, std::size_t* got);
 
 // Close a handle of either kind.  A terminal that set_raw_mode changed gets
@@ -125,12 +132,25 @@ Failure close_file(Handle handle);
 // ---- files for writing (the bulletin file writer) ------------------------
 
 // Open an existing file for writing only: no truncation, no sharing
-// restriction, no lock.  Failure::file_not_found when the file does not exist
-// (the caller then creates it and opens it again); path_not_found,
-// access_denied (read-only file, a directory), sharing_violation (another
-// process holds a lock that excludes a writer), too_many_open, device-level
-// failures as for open_for_reading.
-Failure open_for_writing(const DosName& name, Handle* handle);
+// restriction, no lock, no wait for a peer.  Failure::file_not_found when the
+// file does not exist (the caller then creates it and opens it again);
+// path_not_found, access_denied (read-only file, a directory, or a file that
+// open_for_reading opened in this run, reached under any name or link),
+// sharing_violation (another process holds a lock that excludes a writer),
+// too_many_open, not_ready (a FIFO that nobody reads), device-level failures
+// as for open_for_reading, also when asking what the handle is fails.
+// `*character_device` tells whether the handle is a character device (POSIX:
+// also a FIFO or a socket); it is set on a failure too, where known.
+Failure open_for_writing(const DosName& name, Handle* handle, bool* character_device);
+
+// Whether standard output is the very regular file that open_for_writing
+// opened last (same file, whatever name): the completion line must not land
+// in the bulletin.
+bool stdout_is_file_written();
+
+// Forget the files read and written so far, for a new run in the same
+// process (tests, fuzzing).
+void forget_run_files();
 
 // Create the file as an empty file with normal attributes (for a file that
 // open_for_writing reported missing), under the last part of the name as
@@ -145,11 +165,6 @@ Failure write_block(Handle handle, const void* bytes, std::size_t count, std::si
 
 // Cut the file to zero length.
 Failure truncate_file(Handle handle);
-
-// Whether the handle is a character device (terminal, printer, serial or
-// null device) rather than a disk file.  Answers false when the host cannot
-// tell.
-bool is_character_device(Handle handle);
 
 // Switch a character device to raw mode: bytes pass unchanged.  A terminal
 // keeps its previous settings, which close_file puts back; any other device

@@ -8,6 +8,7 @@
 
 #include "platform/platform.h"
 #include "platform/posix_host_calls.h"
+#include "platform/posix_terminal.h"
 #include "text/cp437.h"
 
 namespace platform {
@@ -16,11 +17,6 @@ namespace {
 bool stdin_console = false;
 bool stdout_console = false;
 bool utf8_console = false;
-
-// The key wait changes the terminal's settings; these restore them, also from
-// a signal that ends the process while it waits.
-struct termios saved_terminal;
-volatile sig_atomic_t terminal_changed = 0;
 
 // A descriptor is the console when it is a terminal.  A closed standard
 // descriptor is opened on /dev/null, so that no file the run opens can take
@@ -63,39 +59,6 @@ void write_all(int fd, const char* bytes, std::size_t count) {
   }
 }
 
-void restore_terminal() {
-  if (terminal_changed) {
-    host::tcsetattr(STDIN_FILENO, TCSANOW, &saved_terminal);
-    terminal_changed = 0;
-  }
-}
-
-constexpr int kEndingSignals[] = {SIGHUP, SIGTERM, SIGINT, SIGQUIT};
-struct sigaction previous_actions[sizeof kEndingSignals / sizeof kEndingSignals[0]];
-
-void restore_and_reraise(int signal) {
-  restore_terminal();
-  struct sigaction fallback {};
-  fallback.sa_handler = SIG_DFL;
-  host::sigaction(signal, &fallback, nullptr);
-  host::raise(signal);
-}
-
-void catch_ending_signals() {
-  struct sigaction action {};
-  action.sa_handler = restore_and_reraise;
-  sigemptyset(&action.sa_mask);
-  for (std::size_t i = 0; i < sizeof kEndingSignals / sizeof kEndingSignals[0]; ++i) {
-    host::sigaction(kEndingSignals[i], &action, &previous_actions[i]);
-  }
-}
-
-void release_ending_signals() {
-  for (std::size_t i = 0; i < sizeof kEndingSignals / sizeof kEndingSignals[0]; ++i) {
-    host::sigaction(kEndingSignals[i], &previous_actions[i], nullptr);
-  }
-}
-
 // How long the key wait pauses before it discards what was typed.
 constexpr long kKeyPauseNanoseconds = 250L * 1000 * 1000;
 
@@ -130,7 +93,7 @@ void start_up() {
 bool stdin_is_console() { return stdin_console; }
 bool stdout_is_console() { return stdout_console; }
 
-void restore() { restore_terminal(); }
+void restore() { posix::give_back_terminal(STDIN_FILENO, TCSANOW); }
 
 void exit_process(int status) { host::exit(status); }
 
@@ -166,22 +129,22 @@ void write_stdout(const void* bytes, std::size_t count) {
 }
 
 void wait_for_key() {
-  if (host::tcgetattr(STDIN_FILENO, &saved_terminal) != 0) return;
-  struct termios raw = saved_terminal;
+  struct termios saved;
+  if (host::tcgetattr(STDIN_FILENO, &saved) != 0) return;
+  struct termios raw = saved;
   // No echo, no line editing, and keys such as Ctrl-C are keys like any other.
   raw.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO | ISIG | IEXTEN);
   raw.c_cc[VMIN] = 1;
   raw.c_cc[VTIME] = 0;
-  catch_ending_signals();
-  terminal_changed = 1;
-  host::tcsetattr(STDIN_FILENO, TCSANOW, &raw);
+  // Every signal that ends or stops the process gives the settings back
+  // first (posix_terminal.h).
+  posix::change_terminal(STDIN_FILENO, saved, raw, TCSANOW);
   pause_briefly();
   host::tcflush(STDIN_FILENO, TCIFLUSH);
   read_one_key();
   // The rest of a key that sends several bytes (an arrow key) goes too.
   host::tcflush(STDIN_FILENO, TCIFLUSH);
-  restore_terminal();
-  release_ending_signals();
+  posix::give_back_terminal(STDIN_FILENO, TCSANOW);
 }
 
 }  // namespace platform

@@ -14,7 +14,7 @@ struct Row {
 
 constexpr Row kRows[] = {
     {ENOENT, Failure::file_not_found},
-    {ENAMETOOLONG, Failure::file_not_found},
+    {ENAMETOOLONG, Failure::name_too_long},
     {ENOTDIR, Failure::path_not_found},
     {ELOOP, Failure::path_not_found},
     {EACCES, Failure::access_denied},

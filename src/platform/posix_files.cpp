@@ -10,6 +10,7 @@
 #include "platform/platform.h"
 #include "platform/posix_files.h"
 #include "platform/posix_host_calls.h"
+#include "text/cp437.h"
 
 namespace platform {
 namespace posix {
@@ -33,6 +34,20 @@ void append(HostPath* host, const char* bytes, std::size_t count) {
   std::memcpy(host->path + host->length, bytes, count);
   host->length += count;
   host->path[host->length] = '\0';
+}
+
+// The name's code page 437 bytes in UTF-8, the host's form of a file name.
+struct Utf8Name {
+  std::size_t length = 0;
+  char path[kMaxNameLength * 3 + 1];
+};
+
+void utf8_name(const DosName& name, Utf8Name* out) {
+  out->length = 0;
+  for (std::size_t i = 0; i < name.length; ++i) {
+    out->length += cp437_to_utf8(static_cast<std::uint8_t>(name.path[i]), out->path + out->length);
+  }
+  out->path[out->length] = '\0';
 }
 
 // Looks in `directory` (NUL-terminated) for a name of `length` bytes equal to
@@ -75,18 +90,48 @@ int open_retrying(const char* path, int flags) {
   return fd;
 }
 
-// Another process holds the file under a lock that excludes a reader: a POSIX
-// or OFD write lock, or an exclusive flock.  A probe that the host cannot
-// answer finds nothing.
-bool held_against_reader(int fd) {
-  struct flock lock {};
-  lock.l_type = F_RDLCK;
-  lock.l_whence = SEEK_SET;
-  if (host::lock_test(fd, &lock) == 0 && lock.l_type != F_UNLCK) return true;
-  return host::flock_test(fd) != 0 && errno == EWOULDBLOCK;
+// The files opened for reading in this run, which open_for_writing refuses
+// to write.  A run reads two; the oldest goes when more are read.
+constexpr std::size_t kFilesReadKept = 8;
+FileIdentity files_read[kFilesReadKept];
+std::size_t files_read_count = 0;
+
+void remember_file_read(const struct stat& info) {
+  if (files_read_count == kFilesReadKept) {
+    for (std::size_t i = 1; i < kFilesReadKept; ++i) files_read[i - 1] = files_read[i];
+    --files_read_count;
+  }
+  files_read[files_read_count++] = identity_of(info);
 }
 
 }  // namespace
+
+FileIdentity identity_of(const struct stat& info) { return {info.st_dev, info.st_ino}; }
+
+bool was_read(const struct stat& info) {
+  FileIdentity file = identity_of(info);
+  for (std::size_t i = 0; i < files_read_count; ++i) {
+    if (files_read[i].device == file.device && files_read[i].inode == file.inode) return true;
+  }
+  return false;
+}
+
+void forget_files_read() { files_read_count = 0; }
+
+Failure lock_conflict(int fd, short type) {
+  struct flock lock {};
+  lock.l_type = type;
+  lock.l_whence = SEEK_SET;
+  if (host::lock_test(fd, &lock) != 0) {
+    // A file system that keeps no locks: nobody can hold one.
+    return errno == ENOLCK ? Failure::none : failure_of(errno);
+  }
+  return lock.l_type == F_UNLCK ? Failure::none : Failure::sharing_violation;
+}
+
+bool is_stream_device(const struct stat& info) {
+  return S_ISCHR(info.st_mode) || S_ISFIFO(info.st_mode) || S_ISSOCK(info.st_mode);
+}
 
 void literal_host_path(const DosName& name, HostPath* host) {
   host->length = 0;
@@ -95,15 +140,19 @@ void literal_host_path(const DosName& name, HostPath* host) {
     append(host, ".", 1);
     return;
   }
-  append(host, name.path, name.length);
+  Utf8Name utf8;
+  utf8_name(name, &utf8);
+  append(host, utf8.path, utf8.length);
   for (std::size_t i = 0; i < host->length; ++i) {
     if (host->path[i] == '\\') host->path[i] = '/';
   }
 }
 
 Failure find_ignoring_case(const DosName& name, HostPath* host) {
-  const char* path = name.path;
-  const std::size_t length = name.length;
+  Utf8Name utf8;
+  utf8_name(name, &utf8);
+  const char* path = utf8.path;
+  const std::size_t length = utf8.length;
   host->length = 0;
   host->path[0] = '\0';
   if (name.from_root) append(host, "/", 1);
@@ -162,7 +211,10 @@ Failure find_ignoring_case(const DosName& name, HostPath* host) {
 bool drive_exists(char letter) { return letter == 'C'; }
 
 Failure open_for_reading(const DosName& name, Handle* handle, bool* character_device) {
-  constexpr int kFlags = O_RDONLY | O_CLOEXEC | O_NOCTTY;
+  // O_NONBLOCK: a FIFO without a writer opens at once (and reads as empty),
+  // and a read that would wait for more (a FIFO whose writer is idle,
+  // /proc/kmsg) fails instead of hanging the run.  Plain files do not care.
+  constexpr int kFlags = O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK;
   posix::HostPath host;
   posix::literal_host_path(name, &host);
   int fd = posix::open_retrying(host.path, kFlags);
@@ -181,15 +233,17 @@ Failure open_for_reading(const DosName& name, Handle* handle, bool* character_de
     failure = posix::failure_of(errno);
   } else if (S_ISDIR(info.st_mode)) {
     failure = Failure::access_denied;  // a directory where a file is expected
-  } else if (S_ISREG(info.st_mode) && posix::held_against_reader(fd)) {
-    failure = Failure::sharing_violation;
+  } else if (S_ISREG(info.st_mode)) {
+    // Another process's write lock excludes this reader.
+    failure = posix::lock_conflict(fd, F_RDLCK);
   }
   if (failure != Failure::none) {
     host::close(fd);
     return failure;
   }
+  if (S_ISREG(info.st_mode)) posix::remember_file_read(info);
   *handle = fd;
-  *character_device = S_ISCHR(info.st_mode);
+  *character_device = posix::is_stream_device(info);
   return Failure::none;
 }
 
@@ -200,6 +254,9 @@ Failure read_block(Handle handle, void* buffer, std::size_t count, std::size_t* 
   } while (result < 0 && errno == EINTR);
   if (result < 0) {
     *got = 0;
+    // The descriptor does not wait (see open_for_reading): nothing has come
+    // yet, and the run does not wait for it.
+    if (errno == EAGAIN || errno == EWOULDBLOCK) return Failure::not_ready;
     return posix::failure_of(errno);
   }
   *got = static_cast<std::size_t>(result);

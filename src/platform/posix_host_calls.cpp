@@ -1,6 +1,5 @@
 #include "platform/posix_host_calls.h"
 
-#include <sys/file.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -24,15 +23,7 @@ int lock_test(int fd, struct flock* lock) {
   return ::fcntl(fd, F_GETLK, lock);
 }
 
-int flock_test(int fd) {
-  if (::flock(fd, LOCK_SH | LOCK_NB) != 0) return -1;
-  return ::flock(fd, LOCK_UN);
-}
-
-int flock_exclusive_test(int fd) {
-  if (::flock(fd, LOCK_EX | LOCK_NB) != 0) return -1;
-  return ::flock(fd, LOCK_UN);
-}
+int set_status_flags(int fd, int flags) { return ::fcntl(fd, F_SETFL, flags); }
 
 DIR* opendir(const char* path) { return ::opendir(path); }
 struct dirent* readdir(DIR* dir) { return ::readdir(dir); }
@@ -46,6 +37,9 @@ int tcflush(int fd, int queue) { return ::tcflush(fd, queue); }
 int nanosleep(const struct timespec* duration) { return ::nanosleep(duration, nullptr); }
 int sigaction(int signal, const struct sigaction* action, struct sigaction* old) {
   return ::sigaction(signal, action, old);
+}
+int sigprocmask(int how, const sigset_t* set, sigset_t* old) {
+  return ::sigprocmask(how, set, old);
 }
 int raise(int signal) { return ::raise(signal); }
 

@@ -24,11 +24,10 @@ int ftruncate(int fd, off_t length);
 int fstat(int fd, struct stat* info);
 int stat(const char* path, struct stat* info);
 // fcntl(F_OFD_GETLK) with a fallback to F_GETLK: who holds a lock on fd.
+// It only asks; no lock is ever taken.
 int lock_test(int fd, struct flock* lock);
-// flock(LOCK_SH | LOCK_NB) followed by LOCK_UN: is an exclusive flock held?
-int flock_test(int fd);
-// flock(LOCK_EX | LOCK_NB) followed by LOCK_UN: is any flock held?
-int flock_exclusive_test(int fd);
+// fcntl(F_SETFL): the file status flags (O_NONBLOCK and the like).
+int set_status_flags(int fd, int flags);
 
 DIR* opendir(const char* path);
 struct dirent* readdir(DIR* dir);
@@ -39,6 +38,7 @@ int tcsetattr(int fd, int when, const struct termios* settings);
 int tcflush(int fd, int queue);
 int nanosleep(const struct timespec* duration);
 int sigaction(int signal, const struct sigaction* action, struct sigaction* old);
+int sigprocmask(int how, const sigset_t* set, sigset_t* old);
 int raise(int signal);
 
 [[noreturn]] void exit(int status);

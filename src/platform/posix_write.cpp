@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <termios.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
@@ -11,6 +12,7 @@
 #include "platform/posix_devices.h"
 #include "platform/posix_files.h"
 #include "platform/posix_host_calls.h"
+#include "platform/posix_terminal.h"
 
 namespace platform {
 namespace posix {
@@ -20,9 +22,8 @@ constexpr int kWriteFlags = O_WRONLY | O_CLOEXEC | O_NOCTTY;
 // A new file: read and write for everyone the umask allows.
 constexpr mode_t kNewFileMode = 0666;
 
-// The terminal that set_raw_mode changed, and its settings before.
+// The terminal that set_raw_mode changed.
 int raw_terminal = -1;
-struct termios raw_terminal_settings;
 
 void set_host_path(HostPath* host, const char* path) {
   host->length = std::strlen(path);
@@ -81,15 +82,32 @@ bool refused_by_mode(const struct stat& info) {
   return S_ISREG(info.st_mode) && (info.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0;
 }
 
-// Another process holds the file under a lock that excludes a writer: any
-// POSIX or OFD lock, or any flock.  A probe that the host cannot answer
-// finds nothing.
-bool held_against_writer(int fd) {
-  struct flock lock {};
-  lock.l_type = F_WRLCK;
-  lock.l_whence = SEEK_SET;
-  if (host::lock_test(fd, &lock) == 0 && lock.l_type != F_UNLCK) return true;
-  return host::flock_exclusive_test(fd) != 0 && errno == EWOULDBLOCK;
+// The file that open_for_writing opened last, when it is a regular file: the
+// completion line does not go to it through standard output.
+bool written_known = false;
+FileIdentity written;
+
+// What the open descriptor `fd` is, checked before anything is written to
+// it: a file this run read is refused (75), a regular file that another
+// process holds under a lock is refused (70).  `*stream` tells a device,
+// FIFO or socket.
+Failure check_opened(int fd, bool* stream) {
+  struct stat info;
+  if (host::fstat(fd, &info) != 0) return failure_of(errno);
+  *stream = is_stream_device(info);
+  if (!S_ISREG(info.st_mode)) return Failure::none;
+  // The input files are never written, under whatever name they are reached.
+  if (was_read(info)) return Failure::access_denied;
+  Failure failure = lock_conflict(fd, F_WRLCK);
+  if (failure != Failure::none) return failure;
+  written = identity_of(info);
+  written_known = true;
+  return Failure::none;
+}
+
+// Writes wait for the device as ever; only the open must not wait.
+Failure make_blocking(int fd) {
+  return host::set_status_flags(fd, 0) == 0 ? Failure::none : failure_of(errno);
 }
 
 // Where a name that is a device goes: false for a name that is no device.
@@ -109,15 +127,15 @@ bool device_path(const DosName& name, HostPath* host, Failure* failure) {
 void restore_raw_mode(int fd) {
   if (fd != raw_terminal) return;
   raw_terminal = -1;
-  host::tcsetattr(fd, TCSADRAIN, &raw_terminal_settings);
+  give_back_terminal(fd, TCSADRAIN);
 }
 
 }  // namespace posix
 
-Failure open_for_writing(const DosName& name, Handle* handle) {
+Failure open_for_writing(const DosName& name, Handle* handle, bool* character_device) {
   posix::HostPath host;
   Failure failure = Failure::none;
-  bool regular = false;
+  bool fifo = false;
   if (posix::device_path(name, &host, &failure)) {
     if (failure != Failure::none) return failure;
   } else {
@@ -125,16 +143,43 @@ Failure open_for_writing(const DosName& name, Handle* handle) {
     failure = posix::find_existing(name, &host, &info);
     if (failure != Failure::none) return failure;
     if (posix::refused_by_mode(info)) return Failure::access_denied;
-    regular = S_ISREG(info.st_mode);
+    fifo = S_ISFIFO(info.st_mode);
   }
-  int fd = posix::open_retrying(host.path, posix::kWriteFlags);
-  if (fd < 0) return posix::failure_of(errno);
-  if (regular && posix::held_against_writer(fd)) {
+  // O_NONBLOCK: the open of a FIFO does not wait for a reader.
+  int fd = posix::open_retrying(host.path, posix::kWriteFlags | O_NONBLOCK);
+  if (fd < 0) {
+    int error = errno;
+    // A FIFO that nobody reads: a device that is not ready.
+    if (fifo && error == ENXIO) {
+      *character_device = true;
+      return Failure::not_ready;
+    }
+    return posix::failure_of(error);
+  }
+  bool stream = false;
+  failure = posix::check_opened(fd, &stream);
+  if (failure == Failure::none) failure = posix::make_blocking(fd);
+  if (failure != Failure::none) {
     host::close(fd);
-    return Failure::sharing_violation;
+    *character_device = stream;
+    return failure;
   }
   *handle = fd;
+  *character_device = stream;
   return Failure::none;
+}
+
+bool stdout_is_file_written() {
+  struct stat info;
+  if (!posix::written_known || host::fstat(STDOUT_FILENO, &info) != 0) return false;
+  posix::FileIdentity out = posix::identity_of(info);
+  return S_ISREG(info.st_mode) && out.device == posix::written.device &&
+         out.inode == posix::written.inode;
+}
+
+void forget_run_files() {
+  posix::forget_files_read();
+  posix::written_known = false;
 }
 
 Failure create_file(const DosName& name) {
@@ -176,11 +221,6 @@ Failure truncate_file(Handle handle) {
   return result == 0 ? Failure::none : posix::failure_of(errno);
 }
 
-bool is_character_device(Handle handle) {
-  struct stat info;
-  return host::fstat(static_cast<int>(handle), &info) == 0 && S_ISCHR(info.st_mode);
-}
-
 Failure set_raw_mode(Handle handle) {
   int fd = static_cast<int>(handle);
   struct termios settings;
@@ -190,9 +230,10 @@ Failure set_raw_mode(Handle handle) {
   }
   struct termios raw = settings;
   raw.c_oflag &= ~static_cast<tcflag_t>(OPOST);  // no output processing
-  if (host::tcsetattr(fd, TCSADRAIN, &raw) != 0) return posix::failure_of(errno);
+  // Every signal that ends or stops the process gives the settings back
+  // first (posix_terminal.h).
+  if (posix::change_terminal(fd, settings, raw, TCSADRAIN) != 0) return posix::failure_of(errno);
   posix::raw_terminal = fd;
-  posix::raw_terminal_settings = settings;
   return Failure::none;
 }
 

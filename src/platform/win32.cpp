@@ -3,6 +3,7 @@
 #include <cstddef>
 
 #include "platform/platform.h"
+#include "platform/win32_files.h"
 #include "platform/win32_host_calls.h"
 
 namespace platform {
@@ -19,6 +20,9 @@ bool stdout_console = false;
 UINT previous_error_mode = 0;
 UINT previous_code_page = 0;  // 0: the code page was not changed
 volatile LONG code_page_restored = 0;
+// The console input whose mode the key wait changed, and the mode it had.
+HANDLE key_console = nullptr;
+DWORD key_console_mode = 0;
 
 // A standard handle is the console when the console takes it as one of its
 // own.
@@ -35,9 +39,19 @@ void restore_code_page() {
   }
 }
 
+void restore_key_console() {
+  HANDLE console = key_console;
+  key_console = nullptr;
+  if (console != nullptr) host::set_console_mode(console, key_console_mode);
+}
+
 // A break key or a closed console window ends the process as it always does;
-// the console gets its code page back first.
+// the console gets back first what the program changed: the key wait's
+// input mode, the output mode of a console written as the bulletin, the
+// code page.
 BOOL WINAPI restore_before_ending(DWORD) {
+  restore_key_console();
+  win32::give_back_raw_console();
   restore_code_page();
   return FALSE;
 }
@@ -98,20 +112,21 @@ void start_up() {
   if (code_page != 0 && code_page != kCodePage437 &&
       host::set_console_output_cp(kCodePage437)) {
     previous_code_page = code_page;
-    host::set_console_ctrl_handler(restore_before_ending, TRUE);
   }
+  host::set_console_ctrl_handler(restore_before_ending, TRUE);
 }
 
 bool stdin_is_console() { return stdin_console; }
 bool stdout_is_console() { return stdout_console; }
 
 void restore() {
+  restore_key_console();
   if (previous_code_page != 0) {
     restore_code_page();
-    host::set_console_ctrl_handler(restore_before_ending, FALSE);
     previous_code_page = 0;
     code_page_restored = 0;
   }
+  host::set_console_ctrl_handler(restore_before_ending, FALSE);
   host::set_error_mode(previous_error_mode);
 }
 
@@ -145,6 +160,8 @@ void wait_for_key() {
   DWORD saved_mode;
   if (!host::get_console_mode(in, &saved_mode)) return;
   // Keys such as Ctrl-C are keys like any other while the prompt waits.
+  key_console_mode = saved_mode;
+  key_console = in;
   host::set_console_mode(in, saved_mode & ~static_cast<DWORD>(ENABLE_PROCESSED_INPUT));
   host::sleep(kKeyPauseMilliseconds);
   host::flush_console_input_buffer(in);
@@ -157,7 +174,7 @@ void wait_for_key() {
   }
   // What the key sent besides (its release, a second code) goes too.
   host::flush_console_input_buffer(in);
-  host::set_console_mode(in, saved_mode);
+  restore_key_console();
 }
 
 }  // namespace platform

@@ -47,10 +47,30 @@ Failure open_failure(const Win32Name& name);
 // Every file is opened without any sharing restriction.
 inline constexpr DWORD kFullSharing = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
 
+// What a handle is, asked of the host: the kind (FILE_TYPE_DISK, _CHAR,
+// _PIPE) and, for a disk file, the volume serial number and the file index
+// that tell it from every other file.  A failing question is a failure.
+struct FileIdentity {
+  DWORD volume = 0;
+  DWORD index_high = 0;
+  DWORD index_low = 0;
+};
+Failure file_kind(HANDLE handle, DWORD* type);
+Failure identity_of(HANDLE file, FileIdentity* identity);
+inline bool same_file(const FileIdentity& a, const FileIdentity& b) {
+  return a.volume == b.volume && a.index_high == b.index_high && a.index_low == b.index_low;
+}
+// Whether open_for_reading opened this file in this run.
+bool was_read(const FileIdentity& identity);
+void forget_files_read();
+
 // The console mode that set_raw_mode changed is given back, when `handle` is
 // that console; nothing otherwise.  Defined in win32_write.cpp; called by
 // close_file before the handle is closed.
 void restore_raw_mode(HANDLE handle);
+// The same for whichever console set_raw_mode changed (the console's ending
+// handler, win32.cpp).
+void give_back_raw_console();
 
 inline HANDLE handle_of(Handle handle) { return reinterpret_cast<HANDLE>(handle); }
 inline Handle handle_from(HANDLE handle) { return reinterpret_cast<Handle>(handle); }

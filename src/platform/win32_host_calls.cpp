@@ -23,6 +23,9 @@ BOOL truncate_at_start(HANDLE file) {
 }
 
 DWORD get_file_type(HANDLE handle) { return ::GetFileType(handle); }
+BOOL get_file_information(HANDLE file, BY_HANDLE_FILE_INFORMATION* info) {
+  return ::GetFileInformationByHandle(file, info);
+}
 
 DWORD get_logical_drives() { return ::GetLogicalDrives(); }
 DWORD get_current_directory(DWORD size, wchar_t* buffer) {

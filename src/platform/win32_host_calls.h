@@ -18,6 +18,9 @@ BOOL close_handle(HANDLE handle);
 // Cut the file at its start: move to offset 0 and set the end of file there.
 BOOL truncate_at_start(HANDLE file);
 DWORD get_file_type(HANDLE handle);
+// The volume serial number and the file index that tell one file from
+// another, whatever name reached it.
+BOOL get_file_information(HANDLE file, BY_HANDLE_FILE_INFORMATION* info);
 
 DWORD get_logical_drives();
 DWORD get_current_directory(DWORD size, wchar_t* buffer);

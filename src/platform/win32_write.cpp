@@ -12,25 +12,73 @@ namespace {
 HANDLE raw_console = nullptr;
 DWORD raw_console_mode = 0;
 
+// The disk file that open_for_writing opened last: the completion line does
+// not go to it through standard output.
+bool written_known = false;
+FileIdentity written;
+
+// What the open handle is, checked before anything is written to it: a file
+// this run read is refused (access denied).
+Failure check_opened(HANDLE file, bool* character_device) {
+  DWORD type = FILE_TYPE_UNKNOWN;
+  Failure failure = file_kind(file, &type);
+  if (failure != Failure::none) return failure;
+  *character_device = type == FILE_TYPE_CHAR;
+  if (type != FILE_TYPE_DISK) return Failure::none;
+  FileIdentity identity;
+  failure = identity_of(file, &identity);
+  if (failure != Failure::none) return failure;
+  // The input files are never written, under whatever name they are reached.
+  if (was_read(identity)) return Failure::access_denied;
+  written = identity;
+  written_known = true;
+  return Failure::none;
+}
+
 }  // namespace
 
 void restore_raw_mode(HANDLE handle) {
-  if (raw_console != nullptr && handle == raw_console) {
-    host::set_console_mode(raw_console, raw_console_mode);
-    raw_console = nullptr;
-  }
+  if (raw_console != nullptr && handle == raw_console) give_back_raw_console();
+}
+
+void give_back_raw_console() {
+  HANDLE console = raw_console;
+  raw_console = nullptr;
+  if (console != nullptr) host::set_console_mode(console, raw_console_mode);
 }
 
 }  // namespace win32
 
-Failure open_for_writing(const DosName& name, Handle* handle) {
+Failure open_for_writing(const DosName& name, Handle* handle, bool* character_device) {
   win32::Win32Name path;
   if (Failure failure = win32::win32_name(name, &path); failure != Failure::none) return failure;
   HANDLE file = host::create_file(path.path, GENERIC_WRITE, win32::kFullSharing, OPEN_EXISTING,
                                   FILE_ATTRIBUTE_NORMAL);
   if (file == INVALID_HANDLE_VALUE) return win32::open_failure(path);
+  *character_device = false;
+  Failure failure = win32::check_opened(file, character_device);
+  if (failure != Failure::none) {
+    host::close_handle(file);
+    return failure;
+  }
   *handle = win32::handle_from(file);
   return Failure::none;
+}
+
+bool stdout_is_file_written() {
+  if (!win32::written_known) return false;
+  HANDLE out = host::get_std_handle(STD_OUTPUT_HANDLE);
+  DWORD type = FILE_TYPE_UNKNOWN;
+  win32::FileIdentity identity;
+  if (out == nullptr || out == INVALID_HANDLE_VALUE) return false;
+  if (win32::file_kind(out, &type) != Failure::none || type != FILE_TYPE_DISK) return false;
+  return win32::identity_of(out, &identity) == Failure::none &&
+         win32::same_file(identity, win32::written);
+}
+
+void forget_run_files() {
+  win32::forget_files_read();
+  win32::written_known = false;
 }
 
 Failure create_file(const DosName& name) {

@@ -13,6 +13,7 @@
 #include <string_view>
 
 #include "text/text.h"
+#include "text/where.h"
 
 // Sets `current_rank` to the title of the key equal to `points`, or leaves it
 // unchanged.  Error 14 when the store has no room for the title.

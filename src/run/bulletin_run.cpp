@@ -6,7 +6,6 @@
 #include "bulletin/screen_layout.h"
 #include "bulletin/winner_row.h"
 #include "input/configuration.h"
-#include "input/file_numbers.h"
 #include "input/winners_list.h"
 #include "platform/platform.h"
 #include "rank/rank_table.h"
@@ -49,9 +48,13 @@ void run_bulletin() {
   read_winners_list(state.winners);
   make_rows(state);
   Segments segments = make_segments(state.rows);
-  // The file is open while the segments are joined: a store that runs out
-  // of room then leaves it empty.
-  open_for_writing(bulletin_file_path(state.configuration), kBulletinFileNumber);
+  {
+    // The path and the open: two call sites, each with its own address.
+    const Text path = bulletin_file_path(state.configuration);
+    // The file is open while the segments are joined: a store that runs out
+    // of room then leaves it empty.
+    open_for_writing(path, kBulletinFileNumber);
+  }
   Text bulletin = compose_bulletin(segments);
   write_text_line(kBulletinFileNumber, bulletin);
   close_written_file(kBulletinFileNumber);

@@ -14,7 +14,8 @@
 #include <string>
 #include <vector>
 
-#include "input/file_numbers.h"
+#include "files/file_numbers.h"
+#include "run/location.h"
 #include "run/message_table.h"
 #include "support/exit_status.h"
 #include "support/open_handles.h"
@@ -61,7 +62,7 @@ bool is_hex_digit(char c) { return (c >= '0' && c <= '9') || (c >= 'A' && c <= '
 // location, a line break, and nothing else (no prompt: not interactive).
 ::testing::AssertionResult is_report(const std::string& output, int number) {
   std::string head = report_without_location(
-      std::string(message_text(static_cast<std::uint8_t>(number))));
+      std::string(message_text(static_cast<ErrorNumber>(number))));
   if (output.size() != head.size() + 9 + 2 || output.compare(0, head.size(), head) != 0) {
     return ::testing::AssertionFailure() << "not the report for " << number << ": " << output;
   }
@@ -136,7 +137,7 @@ class BulletinRunTest : public ::testing::Test {
     outcome.console = fault::console_output();
     EXPECT_EQ(text_store::live_total(), total) << "the run's texts are all freed";
     EXPECT_EQ(scratch::open_handles(), handles) << "nothing stays open";
-    EXPECT_EQ(file_record(1).mode, FileMode::free);
+    EXPECT_EQ(file_mode(1), FileMode::free);
     EXPECT_EQ(contents(dir_.at("VARNOK10.CFG")), configuration) << "read, never written";
     EXPECT_EQ(contents(dir_.at("WINNERS.ZRV")), winners) << "read, never written";
     outcome.bulletin_exists = exists(dir_.at(kBulletin));
@@ -286,67 +287,125 @@ TEST_F(BulletinRunTest, MissingInputFilesAre53) {
 //   the bulletin's file record    7, an existing bulletin unchanged
 //   joining the segments          14, the bulletin empty
 //   enough                        the complete run
-// The driver's steps report the driver's call sites, which share one code
-// base; the readers report their own.  (A rank lookup never finds the store
-// full: the row before it freed more room than a title takes.)
+// Every call site reports its own address: the readers theirs, the row
+// fields theirs in winner_row.cpp, the segments and the joins theirs in
+// screen_layout.cpp, the path and the open two of the driver's.  (A rank
+// lookup never finds the store full: the row before it freed more room than
+// a title takes.)  The room grows in steps of 2 bytes, but a stretch of
+// rooms with one outcome is crossed in longer strides and its end found by
+// halving.  Only the row fields come back to an outcome seen before (the name
+// field of row 2 fails where that of row 1 did): there every step is made.
 TEST_F(BulletinRunTest, TheStoreRunningOutOfRoomAtEveryStep) {
   struct Seen {
     int status;
     std::string location;
     bool untouched;
+    bool operator==(const Seen& other) const {
+      return status == other.status && location == other.location && untouched == other.untouched;
+    }
   };
-  std::vector<Seen> seen;  // each new outcome, in the order of growing room
-  for (std::size_t room = 0;; room += 2) {
-    ASSERT_LE(room, text_store::kCapacity) << "the run never completes";
+  auto base_of = [](const char* file) {
+    char text[9];
+    format_location({code_base(file), 0}, text);
+    return std::string(text, 4);
+  };
+  const std::string driver = base_of("bulletin_run.cpp");
+  const std::string rows = base_of("winner_row.cpp");
+  const std::string layout = base_of("screen_layout.cpp");
+  auto outcome_at = [&](std::size_t room) {
     std::vector<Text> fillers;
     Outcome outcome = run_with(kOld.c_str(), [&] { fillers = fill_store_leaving(room); });
     if (outcome.status == 0) {
-      EXPECT_EQ(outcome.bulletin, reference_);
-      break;
+      EXPECT_EQ(outcome.bulletin, reference_) << room;
+      return Seen{0, "", false};
     }
-    ASSERT_TRUE(outcome.status == 7 || outcome.status == 14) << room;
-    ASSERT_TRUE(is_report(outcome.console, outcome.status)) << room;
+    EXPECT_TRUE(outcome.status == 7 || outcome.status == 14) << room;
+    EXPECT_TRUE(is_report(outcome.console, outcome.status)) << room;
     bool untouched = outcome.bulletin == kOld;
     if (!untouched) {
       EXPECT_EQ(outcome.bulletin, "") << room;
     }
-    Seen now{outcome.status, location_in(outcome.console), untouched};
-    if (seen.empty() || seen.back().status != now.status ||
-        seen.back().location != now.location || seen.back().untouched != now.untouched) {
-      seen.push_back(now);
+    return Seen{outcome.status, location_in(outcome.console), untouched};
+  };
+  std::vector<Seen> seen;  // each outcome, in the order of growing room
+  std::size_t room = 0;
+  Seen current = outcome_at(room);
+  while (current.status != 0) {
+    seen.push_back(current);
+    // The first room, in steps of 2, with another outcome.
+    std::size_t same = room;
+    const std::size_t longest = current.location.substr(0, 4) == rows ? 2 : 32;
+    std::size_t stride = 2;
+    std::size_t other = same + stride;
+    Seen at_other = outcome_at(other);
+    while (at_other == current) {
+      ASSERT_LE(other, text_store::kCapacity) << "the run never completes";
+      same = other;
+      stride = std::min<std::size_t>(stride * 2, longest);
+      other = same + stride;
+      at_other = outcome_at(other);
     }
+    while (other - same > 2) {
+      std::size_t middle = same + (other - same) / 4 * 2;
+      Seen at_middle = outcome_at(middle);
+      if (at_middle == current) {
+        same = middle;
+      } else {
+        other = middle;
+        at_other = at_middle;
+      }
+    }
+    room = other;
+    current = at_other;
   }
+  std::string all;
+  for (const Seen& s : seen) all += std::to_string(s.status) + " " + s.location + "\n";
+  SCOPED_TRACE(all);
+  // The joins at the end: 14, each its own address, the file left empty.
+  std::set<std::string> joins;
+  while (!seen.empty() && !seen.back().untouched) {
+    EXPECT_EQ(seen.back().status, 14);
+    EXPECT_EQ(seen.back().location.substr(0, 4), layout) << "a join of the segments";
+    joins.insert(seen.back().location);
+    seen.pop_back();
+  }
+  EXPECT_GE(joins.size(), 2u) << "each join its own address";
   ASSERT_GE(seen.size(), 6u);
-  const std::size_t last = seen.size() - 1;
-  // The joining, the file record, the path: all from the driver.
-  EXPECT_EQ(seen[last].status, 14);
-  EXPECT_FALSE(seen[last].untouched) << "the joining leaves the file empty";
+  const std::size_t last = seen.size();  // the joins, now gone
+  // The file record, the path.
   EXPECT_EQ(seen[last - 1].status, 7);
   EXPECT_TRUE(seen[last - 1].untouched);
+  EXPECT_EQ(seen[last - 1].location.substr(0, 4), driver) << "the open";
   EXPECT_EQ(seen[last - 2].status, 14);
-  EXPECT_EQ(seen[last - 2].location, seen[last - 1].location) << "path and open: one call site";
-  const std::string driver = seen[last - 1].location.substr(0, 4);
-  EXPECT_EQ(seen[last].location.substr(0, 4), driver);
-  // Before them the rows and the segments, and before those the readers.
-  std::set<std::string> driver_steps;
-  bool in_driver = false;
+  EXPECT_EQ(seen[last - 2].location.substr(0, 4), driver) << "the path";
+  EXPECT_NE(seen[last - 2].location, seen[last - 1].location) << "path and open: two call sites";
+  // Before them the readers, then the row fields, then the segments.
+  enum Phase { readers, row_fields, segments };
+  Phase phase = readers;
+  std::set<std::string> in_rows, in_segments;
   bool reader_record = false;
   for (std::size_t i = 0; i < last - 2; ++i) {
     EXPECT_TRUE(seen[i].untouched) << seen[i].location;
-    bool from_driver = seen[i].location.substr(0, 4) == driver;
-    EXPECT_TRUE(from_driver || !in_driver) << "a reader after the driver's steps";
-    if (from_driver) {
-      in_driver = true;
-      EXPECT_EQ(seen[i].status, 14);
-      driver_steps.insert(seen[i].location);
-    } else {
-      reader_record = reader_record || seen[i].status == 7;
+    const std::string base = seen[i].location.substr(0, 4);
+    Phase now = base == rows ? row_fields : base == layout ? segments : readers;
+    EXPECT_NE(base, driver) << seen[i].location << ": the steps report their own call sites";
+    EXPECT_GE(now, phase) << seen[i].location << " out of order";
+    phase = now;
+    if (now == readers) reader_record = reader_record || seen[i].status == 7;
+    if (now != readers) {
+      EXPECT_EQ(seen[i].status, 14) << seen[i].location;
     }
+    if (now == row_fields) in_rows.insert(seen[i].location);
+    if (now == segments) in_segments.insert(seen[i].location);
   }
-  EXPECT_EQ(driver_steps.size(), 2u) << "winner rows, segments";
-  EXPECT_FALSE(driver_steps.count(seen[last - 1].location));
+  // (Only the rank field, the longest, ever finds the store full: the fields
+  // before it fit into what the row before freed.)
+  EXPECT_EQ(in_rows.size(), 1u) << "the row fields report their own line";
+  EXPECT_GE(in_segments.size(), 2u) << "each segment its own address";
   EXPECT_TRUE(reader_record) << "an input file's record that does not fit";
-  EXPECT_NE(seen[0].location.substr(0, 4), driver) << "the readers first";
+  EXPECT_EQ(seen[0].location.substr(0, 4) == rows || seen[0].location.substr(0, 4) == layout,
+            false)
+      << "the readers first";
 }
 
 // The way SQLite tests every failing OS call: the Nth call of each kind of
@@ -369,7 +428,7 @@ void expect_sane(const Outcome& outcome, bool existed, const std::string& refere
     EXPECT_EQ(outcome.bulletin, reference) << what;
     return;
   }
-  EXPECT_TRUE(has_message(static_cast<std::uint8_t>(outcome.status))) << what;
+  EXPECT_TRUE(has_message(static_cast<ErrorNumber>(outcome.status))) << what;
   EXPECT_TRUE(is_report(outcome.console, outcome.status)) << what;
   if (!outcome.bulletin_exists) {
     EXPECT_FALSE(existed) << what << ": an existing bulletin is never removed";

@@ -12,6 +12,9 @@ void write_console_bytes(std::string_view bytes) {
 }
 
 void write_completion_line() {
+  // Standard output redirected into the bulletin file itself: the bulletin
+  // holds its text and CR LF, nothing else.
+  if (platform::stdout_is_file_written()) return;
   // One write: the line goes out whole, also to a pipe or a file.
   platform::write_stdout(kCompletionLine.data(), kCompletionLine.size());
 }

@@ -9,7 +9,8 @@ bool console_is_interactive();
 
 // Write bytes to standard output at once, one byte at a time; failures ignored.
 void write_console_bytes(std::string_view bytes);
-// Write "That's All - folks!" and a line break.
+// Write "That's All - folks!" and a line break, unless standard output is
+// the bulletin file itself.
 void write_completion_line();
 // A line break, the key prompt, the key wait, a line break.
 void hold_key_prompt();

@@ -4,6 +4,8 @@
 #include <cstdint>
 
 #include "platform/platform.h"
+#include "run/message_table.h"
+#include "text/where.h"
 
 enum class FileOperation : std::uint8_t {
   open_for_reading,
@@ -15,5 +17,10 @@ enum class FileOperation : std::uint8_t {
   raw_mode,          // switching a character device to raw mode
 };
 
-std::uint8_t error_number_for(FileOperation operation, platform::Failure failure,
-                              bool character_device);
+ErrorNumber error_number_for(FileOperation operation, platform::Failure failure,
+                             bool character_device);
+
+// A file operation failed: end the run with the error number that the
+// classification gives, reported from `where`.
+[[noreturn]] void fail_file_operation(FileOperation operation, platform::Failure failure,
+                                      bool character_device, Where where);

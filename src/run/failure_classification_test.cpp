@@ -32,6 +32,9 @@ TEST(FailureClassification, Table) {
       {Op::create, Failure::access_denied, false, 75},
       {Op::create, Failure::file_not_found, false, 53},
       {Op::create, Failure::too_many_open, false, 67},
+      {Op::open_for_reading, Failure::name_too_long, false, 64},
+      {Op::open_for_writing, Failure::name_too_long, false, 64},
+      {Op::create, Failure::name_too_long, false, 64},
       {Op::read, Failure::other, true, 57},
       {Op::write, Failure::other, true, 57},
       {Op::close, Failure::other, true, 57},
@@ -56,7 +59,7 @@ TEST(FailureClassification, Table) {
       {Op::open_for_writing, Failure::device_fault, false, 57},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(error_number_for(c.operation, c.failure, c.device), c.number)
+    EXPECT_EQ(number_of(error_number_for(c.operation, c.failure, c.device)), c.number)
         << static_cast<int>(c.operation) << " " << static_cast<int>(c.failure) << " " << c.device;
   }
 }

@@ -12,11 +12,11 @@ std::uint8_t last_error = 0;
 // The module name field: always 8 characters.
 constexpr std::string_view kModuleName = "PLONIX  ";
 
-void write_report(std::uint8_t number, const Where& where) {
+void write_report(ErrorNumber error, const Where& where) {
   char location[9];
   format_location(location_of(where), location);
   write_console_bytes(kLineBreak);
-  write_console_bytes(message_text(number));
+  write_console_bytes(message_text(error));
   write_console_bytes(" in ");
   write_console_bytes("Modul ");
   write_console_bytes(kModuleName);
@@ -30,8 +30,8 @@ void write_report(std::uint8_t number, const Where& where) {
 std::uint8_t last_error_number() { return last_error; }
 void clear_last_error_number() { last_error = 0; }
 
-void fatal_error(std::uint8_t number, Where where) {
-  last_error = number;
-  write_report(number, where);
+void fatal_error(ErrorNumber error, Where where) {
+  last_error = number_of(error);
+  write_report(error, where);
   end_run();
 }

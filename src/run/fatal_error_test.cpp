@@ -8,6 +8,7 @@
 #include "run/location.h"
 #include "run/message_table.h"
 #include "platform/platform.h"
+#include "text/where.h"
 #include "support/exit_status.h"
 
 namespace {
@@ -60,7 +61,7 @@ TEST_F(FatalErrorTest, ReportBytesForEveryNumber) {
   for (const Expected& e : kTable) {
     fault::reset();
     Where where = Where::current();
-    int status = exit_status_of([&] { fatal_error(static_cast<std::uint8_t>(e.number), where); });
+    int status = exit_status_of([&] { fatal_error(static_cast<ErrorNumber>(e.number), where); });
     EXPECT_EQ(status, e.number);
     EXPECT_EQ(fault::console_output(), "\r\n" + e.text + " in Modul PLONIX   an Adresse " +
                                            expected_location(where) + "\r\n")
@@ -70,7 +71,7 @@ TEST_F(FatalErrorTest, ReportBytesForEveryNumber) {
 }
 
 TEST_F(FatalErrorTest, ReportIsWrittenByteByByte) {
-  exit_status_of([] { fatal_error(53); });
+  exit_status_of([] { fatal_error(ErrorNumber::file_not_found); });
   EXPECT_EQ(static_cast<std::size_t>(fault::calls(fault::Op::console_write)),
             fault::console_output().size());
 }
@@ -82,7 +83,7 @@ TEST_F(FatalErrorTest, InteractiveConsoleHoldsTheKeyPrompt) {
 #endif
   ::platform::start_up();
   Where where = Where::current();
-  int status = exit_status_of([&] { fatal_error(53, where); });
+  int status = exit_status_of([&] { fatal_error(ErrorNumber::file_not_found, where); });
   EXPECT_EQ(status, 53);
   EXPECT_EQ(fault::console_output(),
             "\r\nDatei nicht gefunden in Modul PLONIX   an Adresse " + expected_location(where) +
@@ -99,7 +100,7 @@ TEST_F(FatalErrorTest, UTF8ConsoleShowsTheLettersAsUTF8) {
   fault::pretend_terminals(true, true);
   setenv("LC_ALL", "de_DE.UTF-8", 1);
   ::platform::start_up();
-  exit_status_of([] { fatal_error(64); });
+  exit_status_of([] { fatal_error(ErrorNumber::bad_file_name); });
   EXPECT_NE(fault::console_output().find("Unzul\xC3\xA4ssiger Dateiname"), std::string::npos);
   EXPECT_NE(fault::console_output().find("Fortsetzen dr\xC3\xBC" "cken"), std::string::npos);
   unsetenv("LC_ALL");
@@ -114,7 +115,7 @@ TEST_F(FatalErrorTest, NoPromptUnlessBothStandardStreamsAreTheConsole) {
     fault::reset();
     fault::pretend_terminals(in, out);
     ::platform::start_up();
-    exit_status_of([] { fatal_error(62); });
+    exit_status_of([] { fatal_error(ErrorNumber::input_past_end); });
     EXPECT_EQ(fault::console_output().find("Beliebige"), std::string::npos) << in << out;
     EXPECT_EQ(fault::calls(fault::Op::sleep), 0);
   }
@@ -124,7 +125,7 @@ TEST_F(FatalErrorTest, NoPromptUnlessBothStandardStreamsAreTheConsole) {
 
 TEST_F(FatalErrorTest, FailedConsoleWritesAreIgnored) {
   fault::fail(fault::Op::console_write, 1, EPIPE, true);
-  EXPECT_EQ(exit_status_of([] { fatal_error(76); }), 76);
+  EXPECT_EQ(exit_status_of([] { fatal_error(ErrorNumber::path_not_found); }), 76);
 }
 
 TEST(Location, FourHexDigitsColonFourMore) {
@@ -147,9 +148,9 @@ TEST(Location, CallSitesAreToldApart) {
 }
 
 TEST(MessageTable, FallbackForNumbersWithoutText) {
-  EXPECT_FALSE(has_message(0));
-  EXPECT_EQ(message_text(200), kFallbackText);
-  EXPECT_TRUE(has_message(55));
+  EXPECT_FALSE(has_message(static_cast<ErrorNumber>(0)));
+  EXPECT_EQ(message_text(static_cast<ErrorNumber>(200)), kFallbackText);
+  EXPECT_TRUE(has_message(ErrorNumber::file_already_open));
 }
 
 }  // namespace

@@ -12,7 +12,7 @@ const char* base_name(const char* path) {
   return name;
 }
 
-// 16-bit FNV-1a folding of the name.
+// 16-bit FNV-1a folding of the name (tools/where computes the same).
 std::uint16_t hash16(const char* text) {
   std::uint32_t hash = 2166136261u;
   for (const char* at = text; *at != '\0'; ++at) {
@@ -33,8 +33,10 @@ void format_hex4(std::uint16_t value, char* out) {
 }  // namespace
 
 Location location_of(const Where& where) {
-  return {hash16(base_name(where.file_name())), static_cast<std::uint16_t>(where.line())};
+  return {code_base(base_name(where.file_name())), static_cast<std::uint16_t>(where.line())};
 }
+
+std::uint16_t code_base(const char* file_name) { return hash16(file_name); }
 
 void format_location(Location location, char out[9]) {
   format_hex4(location.base, out);

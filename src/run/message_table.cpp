@@ -2,48 +2,50 @@
 
 namespace {
 
+using E = ErrorNumber;
+
 struct Message {
-  std::uint8_t number;
+  ErrorNumber error;
   std::string_view text;
 };
 
 // Code page 437: ä 0x84, ö 0x94, ü 0x81.  A hex escape is closed by the end
 // of its string literal where a hex digit follows.
 constexpr Message kMessages[] = {
-    {5, "Unzul\x84ssiger Funktionsaufruf"},
-    {7, "Speicherkapazit\x84t reicht nicht aus"},
-    {14, "Platz f\x81r Zeichenkette nicht ausreichend"},
-    {24, "Laufzeitfehler am Ger\x84t"},
-    {25, "Ger\x84tefehler"},
-    {27, "Papier zu Ende"},
-    {52, "Falscher Dateiname oder Dateinummer"},
-    {53, "Datei nicht gefunden"},
-    {55, "Datei bereits ge\x94" "ffnet"},
-    {57, "Ger\x84te-E/A-Fehler"},
-    {61, "Diskette/Festplatte voll"},
-    {62, "Eingabe nach Dateiende"},
-    {64, "Unzul\x84ssiger Dateiname"},
-    {67, "Zu viele Dateien"},
-    {68, "Ger\x84t nicht verf\x81gbar"},
-    {70, "Zugriff nicht gestattet"},
-    {71, "Diskette nicht bereit"},
-    {72, "Datentr\x84gerfehler"},
-    {75, "Pfad-/Datei-Zugriffsfehler"},
-    {76, "Pfad nicht gefunden"},
+    {E::illegal_function_call, "Unzul\x84ssiger Funktionsaufruf"},
+    {E::out_of_memory, "Speicherkapazit\x84t reicht nicht aus"},
+    {E::out_of_string_space, "Platz f\x81r Zeichenkette nicht ausreichend"},
+    {E::device_timeout, "Laufzeitfehler am Ger\x84t"},
+    {E::device_fault, "Ger\x84tefehler"},
+    {E::out_of_paper, "Papier zu Ende"},
+    {E::bad_file_name_or_number, "Falscher Dateiname oder Dateinummer"},
+    {E::file_not_found, "Datei nicht gefunden"},
+    {E::file_already_open, "Datei bereits ge\x94" "ffnet"},
+    {E::device_io_error, "Ger\x84te-E/A-Fehler"},
+    {E::disk_full, "Diskette/Festplatte voll"},
+    {E::input_past_end, "Eingabe nach Dateiende"},
+    {E::bad_file_name, "Unzul\x84ssiger Dateiname"},
+    {E::too_many_files, "Zu viele Dateien"},
+    {E::device_unavailable, "Ger\x84t nicht verf\x81gbar"},
+    {E::permission_denied, "Zugriff nicht gestattet"},
+    {E::disk_not_ready, "Diskette nicht bereit"},
+    {E::disk_media_error, "Datentr\x84gerfehler"},
+    {E::path_file_access_error, "Pfad-/Datei-Zugriffsfehler"},
+    {E::path_not_found, "Pfad nicht gefunden"},
 };
 
 }  // namespace
 
-bool has_message(std::uint8_t number) {
+bool has_message(ErrorNumber error) {
   for (const Message& message : kMessages) {
-    if (message.number == number) return true;
+    if (message.error == error) return true;
   }
   return false;
 }
 
-std::string_view message_text(std::uint8_t number) {
+std::string_view message_text(ErrorNumber error) {
   for (const Message& message : kMessages) {
-    if (message.number == number) return message.text;
+    if (message.error == error) return message.text;
   }
   return kFallbackText;
 }

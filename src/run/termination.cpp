@@ -1,9 +1,21 @@
 #include "run/termination.h"
 
-#include "input/file_numbers.h"
+#include "bulletin/bulletin_file.h"
+#include "files/file_numbers.h"
+#include "input/text_reader.h"
+#include "platform/platform.h"
 #include "run/console.h"
 #include "run/fatal_error.h"
-#include "platform/platform.h"
+
+void close_all_files() {
+  for (int number = kFirstFileNumber; number <= kLastFileNumber; ++number) {
+    switch (file_mode(number)) {
+      case FileMode::reading: close_read_file(number); break;
+      case FileMode::writing: close_written_file(number); break;
+      case FileMode::free: break;
+    }
+  }
+}
 
 void end_run() {
   close_all_files();

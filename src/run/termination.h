@@ -4,3 +4,10 @@
 // on an interactive console, undo the start-up, and exit with the last error
 // number as the status (0 after a complete run).
 [[noreturn]] void end_run();
+
+// Close every file that is still open, each in its ordinary way: a file open
+// for reading with the reader's close, a file open for writing with the
+// bulletin writer's (pending output is written first).  Also after a fatal
+// error report: a failure while closing then ends nothing more, since a run
+// reports at most one failure.
+void close_all_files();

@@ -6,12 +6,6 @@
 #include "run/fatal_error.h"
 #include "text/text_store.h"
 
-// Error numbers of the text operations.
-namespace {
-constexpr std::uint8_t kIllegalFunctionCall = 5;
-constexpr std::uint8_t kOutOfStringSpace = 14;
-}  // namespace
-
 Text::Text(Text&& other) noexcept : data_(other.data_), size_(other.size_) {
   if (data_ != nullptr) text_store::rehome(data_, &data_);
   other.data_ = nullptr;
@@ -33,13 +27,13 @@ Text::~Text() {
 }
 
 Text make_text(std::size_t length, Where where) {
-  if (length > Text::kMaxLength) fatal_error(kIllegalFunctionCall, where);
+  if (length > Text::kMaxLength) fatal_error(ErrorNumber::illegal_function_call, where);
   Text text;
   if (length == 0) return text;
   // The store records where the data pointer lives, to update it when it
   // compacts; the returned text is moved, and the move re-registers it.
   text.data_ = text_store::allocate(&text.data_, length);
-  if (text.data_ == nullptr) fatal_error(kOutOfStringSpace, where);
+  if (text.data_ == nullptr) fatal_error(ErrorNumber::out_of_string_space, where);
   text.size_ = static_cast<std::uint16_t>(length);
   return text;
 }
@@ -62,7 +56,7 @@ namespace {
 template <class Bytes>
 Text joined(const Text& left, const Bytes& right, Where where) {
   std::size_t length = left.size() + right.size();
-  if (length > Text::kMaxLength) fatal_error(kIllegalFunctionCall, where);
+  if (length > Text::kMaxLength) fatal_error(ErrorNumber::illegal_function_call, where);
   Text result = make_text(length, where);
   if (length == 0) return result;
   std::uint8_t* out = writable(result);
@@ -81,7 +75,7 @@ Text join(const Text& left, const Text& right, Where where) { return joined(left
 
 Text pad_and_cut(const Text& text, std::size_t spaces, std::size_t keep, Where where) {
   std::size_t padded = text.size() + spaces;
-  if (padded > Text::kMaxLength) fatal_error(kIllegalFunctionCall, where);
+  if (padded > Text::kMaxLength) fatal_error(ErrorNumber::illegal_function_call, where);
   std::size_t length = keep < padded ? keep : padded;
   Text result = make_text(length, where);
   if (length == 0) return result;

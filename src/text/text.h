@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "run/where.h"
+#include "text/where.h"
 
 class Text {
  public:

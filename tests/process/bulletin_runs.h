@@ -56,6 +56,8 @@ inline const char kAccess[] = "Pfad-/Datei-Zugriffsfehler";
 inline const char kLocked[] = "Zugriff nicht gestattet";
 inline const char kDiskFull[] = "Diskette/Festplatte voll";
 inline const char kNoDevice[] = "Ger\x84t nicht verf\x81gbar";
+inline const char kNotReady[] = "Laufzeitfehler am Ger\x84t";
+inline const char kDriveNotReady[] = "Diskette nicht bereit";
 inline const char kNoRoom[] = "Platz f\x81r Zeichenkette nicht ausreichend";
 inline const char kNoMemory[] = "Speicherkapazit\x84t reicht nicht aus";
 

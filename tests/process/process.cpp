@@ -11,6 +11,7 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
@@ -33,7 +34,9 @@ double now() {
 // A copy of the program in a directory of its own that every user may enter
 // and whose files every user may run: the checkout itself may lie in a
 // directory that only its owner can enter (a home directory, a mktemp -d).
-// Made once per test process, removed at its end.
+// Made once per test process, before the first fork that needs it (by the
+// test process itself, never by a child that has dropped its privileges),
+// removed at its end.
 const std::string& reachable_binary() {
   static const std::string path = [] {
     std::string pattern = (std::filesystem::temp_directory_path() / "varnok10-bin-XXXXXX").string();
@@ -52,7 +55,13 @@ const std::string& reachable_binary() {
   return path;
 }
 
-[[noreturn]] void exec_program(const Options& options) {
+// The program that `options` runs: the copy for the unprivileged user.
+std::string program_for(const Options& options) {
+  return options.as_nobody ? reachable_binary() : binary();
+}
+
+// In the child: `program` as `options` say.
+[[noreturn]] void exec_program(const Options& options, const std::string& program) {
   reset_signals();
   if (!options.directory.empty() && chdir(options.directory.c_str()) != 0) _exit(127);
   if (options.file_size_limit >= 0) {
@@ -68,8 +77,7 @@ const std::string& reachable_binary() {
     }
   }
   for (const std::string& entry : options.environment) putenv(const_cast<char*>(entry.c_str()));
-  std::vector<std::string> command =
-      program_command(options.as_nobody ? reachable_binary() : binary());
+  std::vector<std::string> command = program_command(program);
   std::vector<char*> argv;
   for (std::string& word : command) argv.push_back(word.data());
   for (const std::string& a : options.arguments) argv.push_back(const_cast<char*>(a.c_str()));
@@ -149,6 +157,7 @@ bool TempDir::exists(const std::string& name) const {
 }
 
 Result run(const Options& options) {
+  const std::string program = program_for(options);
   int pipe_fds[2];
   if (pipe(pipe_fds) != 0) throw std::runtime_error("pipe");
   pid_t pid = fork();
@@ -166,7 +175,7 @@ Result run(const Options& options) {
     }
     close(pipe_fds[0]);
     close(pipe_fds[1]);
-    exec_program(options);
+    exec_program(options, program);
   }
   close(pipe_fds[1]);
   Result result;
@@ -193,13 +202,50 @@ Result run(const Options& options) {
   return result;
 }
 
+namespace {
+
+// In the child that forkpty made, which leads the terminal's session: act as
+// a shell with job control does.  The program runs in a process group of its
+// own, the terminal's foreground group, so that a stop signal stops it (in a
+// group without a parent in the session it would be discarded).  Its pid
+// goes to `report`; its end is passed on as this process's own.
+void run_as_job(int report) {
+  pid_t job = fork();
+  if (job == 0) {
+    setpgid(0, 0);
+    signal(SIGTTOU, SIG_IGN);  // a background group may not take the terminal otherwise
+    tcsetpgrp(STDERR_FILENO, getpid());
+    return;  // on to the exec, which resets every signal
+  }
+  setpgid(job, job);
+  if (::write(report, &job, sizeof job) != sizeof job) _exit(126);
+  int raw = 0;
+  while (waitpid(job, &raw, 0) < 0 && errno == EINTR) {
+  }
+  if (WIFEXITED(raw)) _exit(WEXITSTATUS(raw));
+  int ended_by = WIFSIGNALED(raw) ? WTERMSIG(raw) : SIGKILL;
+  reset_signals();
+  kill(getpid(), ended_by);
+  _exit(126);
+}
+
+}  // namespace
+
 Terminal::Terminal(const Options& options) {
   struct winsize size {};
   size.ws_row = 25;
   size.ws_col = 80;
+  const std::string program = program_for(options);
+  int report[2] = {-1, -1};
+  if (options.as_job && pipe(report) != 0) throw std::runtime_error("pipe");
   pid_ = forkpty(&master_, nullptr, nullptr, &size);
   if (pid_ < 0) throw std::runtime_error("forkpty");
   if (pid_ == 0) {
+    if (options.as_job) {
+      close(report[0]);
+      run_as_job(report[1]);
+      close(report[1]);
+    }
     // The terminal is the controlling terminal; standard input or output may
     // still be redirected away from it.
     if (options.input == Stdin::closed) close(STDIN_FILENO);
@@ -209,7 +255,13 @@ Terminal::Terminal(const Options& options) {
     if (options.output == Stdout::file) {
       reopen(STDOUT_FILENO, options.output_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC);
     }
-    exec_program(options);
+    exec_program(options, program);
+  }
+  job_ = pid_;
+  if (options.as_job) {
+    close(report[1]);
+    if (::read(report[0], &job_, sizeof job_) != sizeof job_) ADD_FAILURE() << "no job";
+    close(report[0]);
   }
 }
 
@@ -236,9 +288,16 @@ void Terminal::drain(double seconds) {
 
 bool Terminal::wait_for(const std::string& text, double seconds) {
   double until = now() + seconds;
+  char buffer[4096];
+  // Back as soon as the text is there: the program may go on meanwhile.
   while (output_.find(text) == std::string::npos) {
-    if (now() >= until) return false;
-    drain(0.05);
+    int wait_ms = static_cast<int>((until - now()) * 1000);
+    if (wait_ms <= 0) return false;
+    struct pollfd p {master_, POLLIN, 0};
+    if (poll(&p, 1, wait_ms) <= 0) return false;
+    ssize_t n = ::read(master_, buffer, sizeof buffer);
+    if (n <= 0) return false;
+    output_.append(buffer, static_cast<std::size_t>(n));
   }
   return true;
 }
@@ -278,14 +337,12 @@ int Terminal::wait_exit(double seconds) {
 bool Terminal::wait_stopped(double seconds) {
   double until = now() + seconds;
   while (now() < until) {
-    int raw = 0;
-    pid_t got = waitpid(pid_, &raw, WNOHANG | WUNTRACED);
-    if (got == pid_ && WIFSTOPPED(raw)) return true;
-    if (got == pid_) {
-      ended_ = true;
-      status_ = decode(raw, &signal_);
-      return false;
-    }
+    // The state, behind the command name in parentheses: T when stopped.
+    std::ifstream stat("/proc/" + std::to_string(job_) + "/stat");
+    std::string line;
+    std::getline(stat, line);
+    std::size_t close = line.rfind(')');
+    if (close != std::string::npos && close + 2 < line.size() && line[close + 2] == 'T') return true;
     struct timespec step {0, 10 * 1000 * 1000};
     nanosleep(&step, nullptr);
   }

@@ -61,6 +61,10 @@ struct Options {
   bool as_nobody = false;
   // For Terminal: standard input from /dev/null instead of the terminal.
   bool redirect_input_to_null = false;
+  // For Terminal: the program as a shell with job control starts a job, in
+  // a process group of its own in the terminal's session, so that a stop
+  // signal stops it.
+  bool as_job = false;
 };
 
 struct Result {
@@ -101,13 +105,15 @@ class Terminal {
   template <typename Pred>
   bool wait_settings(Pred pred, double seconds = 10);
 #endif
-  pid_t pid() const { return pid_; }
+  // The program's process (with as_job not the shell's).
+  pid_t pid() const { return job_; }
   const std::string& output() const { return output_; }
 
  private:
   void drain(double seconds);
   int master_ = -1;
   pid_t pid_ = -1;
+  pid_t job_ = -1;
   int status_ = -1;
   int signal_ = 0;
   bool ended_ = false;

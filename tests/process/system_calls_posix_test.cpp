@@ -45,11 +45,13 @@ struct Call {
   std::string file;    // the path strace gives for the first argument's descriptor
   long long size = 0;  // read and write: the byte count asked for
   std::string result;  // what follows " = "
+  std::string line;    // the whole line
   long long returned() const { return std::atoll(result.c_str()); }
 };
 
 Call parse(const std::string& line) {
   Call call;
+  call.line = line;
   std::size_t open = line.find('(');
   call.name = line.substr(0, open);
   if (open == std::string::npos) return call;
@@ -245,9 +247,8 @@ TEST_F(SystemCalls, TheWholeRunMakesOnlyTheListedCalls) {
       {"ioctl", 2},        // are standard input and output the console?
       {"rt_sigaction", 2}, // a vanished reader of standard output, a file size limit
       {"openat", 4},       // the terminal to clear, the two input files, the bulletin
-      {"newfstatat", 4},   // the bulletin is there?; device tests of the three handles
-      {"fcntl", 3},        // the lock test of each file
-      {"flock", 6},        // the flock probe of each file, taken and given back
+      {"newfstatat", 5},   // the bulletin is there?; what each handle is; standard output
+      {"fcntl", 4},        // the lock query of each file; the bulletin's open no longer waits
       {"read", 2},         // one block of each input file
       {"ftruncate", 1},    // the bulletin's old content goes at the first flush
       {"write", static_cast<int>((n - 1) / 512 + 1) + 1},  // the blocks, the line
@@ -262,6 +263,25 @@ TEST_F(SystemCalls, TheWholeRunMakesOnlyTheListedCalls) {
     EXPECT_NE(call.name, "openat");
     EXPECT_NE(call.name, "read");
   }
+}
+
+// Other programs may lock the files as they like: varnok10 only asks
+// (F_OFD_GETLK) and never takes a lock, not even for a moment.
+TEST_F(SystemCalls, NoLockIsEverTaken) {
+  dir_.write("WINNERS.ZRV", winners(10));
+  dir_.write(kBulletin, "the bulletin of the last run");
+  Traced run = traced_run(dir_);
+  ASSERT_EQ(run.status, 0);
+  int queries = 0;
+  for (const Call& call : run.all) {
+    EXPECT_NE(call.name, "flock") << call.line;
+    if (call.name != "fcntl") continue;
+    for (const char* taking : {"F_SETLK", "F_SETLKW", "F_OFD_SETLK", "F_OFD_SETLKW"}) {
+      EXPECT_EQ(call.line.find(std::string(taking) + ","), std::string::npos) << call.line;
+    }
+    if (call.line.find("F_OFD_GETLK") != std::string::npos) ++queries;
+  }
+  EXPECT_EQ(queries, 3) << "one query per file";
 }
 
 // A first run, before the bulletin exists, looks the name up ignoring case

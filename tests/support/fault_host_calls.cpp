@@ -1,12 +1,12 @@
 #include "support/fault_host_calls.h"
 
-#include <sys/file.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <csignal>
 #include <string_view>
 
+#include "platform/platform.h"
 #include "platform/posix_host_calls.h"
 #include "run/fatal_error.h"
 
@@ -58,6 +58,7 @@ void reset() {
   stdin_terminal = false;
   stdout_terminal = false;
   clear_last_error_number();
+  platform::forget_run_files();
 }
 
 void fail(Op op, int nth, int error, bool persistent) {
@@ -150,16 +151,9 @@ int lock_test(int fd, struct flock* lock) {
   return ::fcntl(fd, F_GETLK, lock);
 }
 
-int flock_test(int fd) {
-  if (fails(Op::lock_test)) return -1;
-  if (::flock(fd, LOCK_SH | LOCK_NB) != 0) return -1;
-  return ::flock(fd, LOCK_UN);
-}
-
-int flock_exclusive_test(int fd) {
-  if (fails(Op::lock_test)) return -1;
-  if (::flock(fd, LOCK_EX | LOCK_NB) != 0) return -1;
-  return ::flock(fd, LOCK_UN);
+int set_status_flags(int fd, int flags) {
+  if (fails(Op::status_flags)) return -1;
+  return ::fcntl(fd, F_SETFL, flags);
 }
 
 DIR* opendir(const char* path) {
@@ -207,6 +201,11 @@ int nanosleep(const struct timespec*) {
 int sigaction(int signal, const struct sigaction* action, struct sigaction* old) {
   if (fails(Op::signal)) return -1;
   return ::sigaction(signal, action, old);
+}
+
+int sigprocmask(int how, const sigset_t* set, sigset_t* old) {
+  if (fails(Op::signal)) return -1;
+  return ::sigprocmask(how, set, old);
 }
 
 int raise(int signal) { return ::raise(signal); }

@@ -19,7 +19,8 @@ enum class Op {
   close,
   truncate,
   stat,           // stat and fstat
-  lock_test,      // fcntl lock query and the flock probe
+  lock_test,      // the fcntl lock query (it takes no lock)
+  status_flags,   // fcntl(F_SETFL)
   dir,            // opendir and readdir
   terminal,       // tcgetattr, tcsetattr, tcflush
   sleep,

@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <string>
 
+#include "platform/platform.h"
 #include "platform/win32_host_calls.h"
 #include "run/fatal_error.h"
 #include "support/fault_host_calls.h"
@@ -128,6 +129,7 @@ void reset() {
   current_directory.clear();
   last_name.clear();
   clear_last_error_number();
+  platform::forget_run_files();
 }
 
 void fail(Op op, int nth, int error, bool persistent) {
@@ -239,6 +241,11 @@ DWORD get_file_type(HANDLE handle) {
   if (fails(Op::stat)) return FILE_TYPE_UNKNOWN;
   if (fault::is_fake(handle)) return fault::pretended_console(handle) ? FILE_TYPE_CHAR : FILE_TYPE_PIPE;
   return ::GetFileType(handle);
+}
+
+BOOL get_file_information(HANDLE file, BY_HANDLE_FILE_INFORMATION* info) {
+  if (fails(Op::stat)) return FALSE;
+  return ::GetFileInformationByHandle(file, info);
 }
 
 DWORD get_logical_drives() { return fault::drives; }

@@ -1,14 +1,10 @@
-#include "input/file_name.h"
+#include "files/file_name.h"
 
 #include <cstring>
 
 #include "run/fatal_error.h"
 
 namespace {
-
-constexpr std::uint8_t kBadFileName = 52;
-constexpr std::uint8_t kIllegalFileName = 64;
-constexpr std::uint8_t kDeviceUnavailable = 68;
 
 bool is_separator(std::uint8_t byte) { return byte == '\\' || byte == '/'; }
 
@@ -45,16 +41,16 @@ char capital(std::uint8_t byte) {
 }  // namespace
 
 platform::DosName resolve_file_name(const Text& name, Where where) {
-  if (name.empty()) fatal_error(kBadFileName, where);
+  if (name.empty()) fatal_error(ErrorNumber::bad_file_name_or_number, where);
   if (name.size() > platform::kMaxNameLength || breaks_rules(name)) {
-    fatal_error(kIllegalFileName, where);
+    fatal_error(ErrorNumber::bad_file_name, where);
   }
   platform::DosName resolved;
   std::size_t rest = 0;
   if (name.size() >= 2 && name[1] == ':') {
     resolved.drive = capital(name[0]);
     rest = 2;
-    if (!platform::drive_exists(resolved.drive)) fatal_error(kDeviceUnavailable, where);
+    if (!platform::drive_exists(resolved.drive)) fatal_error(ErrorNumber::device_unavailable, where);
   }
   resolved.length = static_cast<std::uint16_t>(name.size() - rest);
   std::memcpy(resolved.path, name.data() + rest, resolved.length);

@@ -1,5 +1,5 @@
 // DOS names resolved and tested before anything is opened.
-#include "input/file_name.h"
+#include "files/file_name.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 // DOS file names: resolved and tested before any file is opened, for reading
 // (the configuration and winners files) and for writing (the bulletin file).
 #include "platform/platform.h"
-#include "run/where.h"
+#include "text/where.h"
 #include "text/text.h"
 
 // Resolve and test `name`, in this order:

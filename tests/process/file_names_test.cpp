@@ -1,0 +1,109 @@
+// The bulletin file's name on every host: the same configuration names the
+// same file, or fails with the same error number, on Linux and on Windows.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "process/bulletin_runs.h"
+#include "process/process.h"
+
+namespace {
+
+using namespace bulletin_runs;
+namespace fs = std::filesystem;
+
+// The scratch directory as a DOS name with its drive: "C:\tmp\..." for the
+// POSIX host's "/tmp/...", the Windows path as it is.
+std::string dos_path(const TempDir& dir) {
+  std::string path = dir.path();
+  if (!path.empty() && path[0] == '/') path = "C:" + path;
+  for (char& c : path) {
+    if (c == '/') c = '\\';
+  }
+  return path;
+}
+
+// A host path below the scratch directory, from its UTF-8 name with '/'.
+fs::path host_path(const TempDir& dir, const std::string& utf8) {
+  return fs::path(dir.path()) / fs::u8path(utf8);
+}
+
+std::size_t files_below(const TempDir& dir) {
+  std::size_t count = 0;
+  for (const auto& entry : fs::recursive_directory_iterator(dir.path())) {
+    if (entry.is_regular_file()) ++count;
+  }
+  return count;
+}
+
+struct Case {
+  const char* what;
+  std::string line2;
+  std::string line3;
+  int status;
+  std::string written;   // the file that gets the bulletin (UTF-8, '/'), or none
+  std::string existing;  // a file there before the run (UTF-8, '/'), or none
+};
+
+const std::string kDirectory80(80, 'D');
+const std::string kFile120 = std::string(116, 'F') + ".ANS";
+const std::string kLongName = kDirectory80 + "/" + kDirectory80 + "/" + kFile120;
+
+// The rows.  `\x01` in line 2 stands for the scratch directory as a DOS name.
+const Case kCases[] = {
+    {"a missing directory, the name ending in a backslash", "\x01\\NOPE\\", "", 76},
+    {"a missing relative directory, ending in a backslash", "", "MISSING\\", 76},
+    {"a missing directory, then a name", "", "MISSING\\B.ANS", 76},
+    {"a wildcard in a directory part", "a*\\", "B.ANS", 76},
+    {"a question mark in a directory part", "d?r\\", "B.ANS", 76},
+    {"a long-form network name that is not there", "\\\\?\\UNC\\server\\share\\", "U.ANS", 76},
+    {"an existing directory, ending in a backslash", "SUB\\", "", 75},
+    {"a file as a directory", "SUB\\F.TXT\\", "", 76},
+    {"a part of 300 characters", "", std::string(300, 'P'), 64},
+    {"a directory part of 300 characters", std::string(300, 'Q') + "\\", "B.ANS", 64},
+    {"a name of more than 260 characters", kDirectory80 + "\\" + kDirectory80 + "\\", kFile120,
+     0, kLongName},
+    {"a full path of more than 260 characters",
+     "\x01\\" + kDirectory80 + "\\" + kDirectory80 + "\\", kFile120, 0, kLongName},
+    {"a plain name", "", "B.ANS", 0, "B.ANS"},
+    {"a relative directory", "SUB\\", "B.ANS", 0, "SUB/B.ANS"},
+    // Names are code page 437 text, the host's own letters on both hosts.
+    {"code page 437 letters", "", "GR\x9a\xe1" "E-\x81.ANS", 0, "GR\u00dc\u00df" "E-\u00fc.ANS"},
+    {"code page 437 letters in a directory", "\x01\\\x84RGER\\", "\x94L.ANS", 0,
+     "\u00e4RGER/\u00f6L.ANS", "\u00e4RGER/\u00f6L.ANS"},
+    {"an existing name found ignoring ASCII case", "", "gr\x81\xe1" "e.ans", 0,
+     "GR\u00fc\u00df" "E.ANS", "GR\u00fc\u00df" "E.ANS"},
+};
+
+TEST(FileNames, TheSameNameGivesTheSameFileOrNumberOnEveryHost) {
+  for (const Case& c : kCases) {
+    TempDir dir;
+    fs::create_directories(host_path(dir, kDirectory80 + "/" + kDirectory80));
+    fs::create_directory(host_path(dir, "SUB"));
+    dir.write("SUB/F.TXT", "x");
+    if (!c.existing.empty()) {
+      fs::create_directories(host_path(dir, c.existing).parent_path());
+      std::ofstream(host_path(dir, c.existing), std::ios::binary) << kOld;
+    }
+    std::string line2 = c.line2;
+    if (!line2.empty() && line2[0] == '\x01') line2 = dos_path(dir) + line2.substr(1);
+    write_inputs(dir, line2, c.line3);
+    const std::size_t before = files_below(dir);
+    proc::Result result = proc::run({.directory = dir.path()});
+    EXPECT_EQ(result.status, c.status) << c.what << ": " << result.output;
+    if (c.written.empty()) {
+      EXPECT_EQ(files_below(dir), before) << c.what;
+      continue;
+    }
+    EXPECT_EQ(result.output, kCompletion) << c.what;
+    std::ifstream in(host_path(dir, c.written), std::ios::binary);
+    std::string content((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(content, reference_bulletin()) << c.what;
+    EXPECT_EQ(files_below(dir), before + (c.written == c.existing ? 0 : 1)) << c.what;
+  }
+}
+
+}  // namespace
