@@ -20,7 +20,7 @@ constexpr Row kRows[] = {
     {EACCES, Failure::access_denied},
     {EPERM, Failure::access_denied},
     {EISDIR, Failure::access_denied},
-    {EAGAIN, Failure::sharing_violation},  // a mandatory lock, a locked flock
+    {EAGAIN, Failure::sharing_violation},  // a mandatory lock (a read that would wait: read_block)
 #if EWOULDBLOCK != EAGAIN
     {EWOULDBLOCK, Failure::sharing_violation},
 #endif

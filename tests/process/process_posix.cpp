@@ -122,39 +122,6 @@ void reset_signals() {
   sigprocmask(SIG_SETMASK, &none, nullptr);
 }
 
-TempDir::TempDir() {
-  std::string pattern = (std::filesystem::temp_directory_path() / "varnok10-XXXXXX").string();
-  if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp");
-  path_ = pattern;
-  chmod(path_.c_str(), 0755);
-}
-
-TempDir::~TempDir() {
-  std::error_code ignored;
-  // Make everything removable again, whatever a test did to the modes.
-  for (auto& entry : std::filesystem::recursive_directory_iterator(path_, ignored)) {
-    chmod(entry.path().c_str(), 0755);
-  }
-  std::filesystem::remove_all(path_, ignored);
-}
-
-void TempDir::write(const std::string& name, const std::string& bytes) const {
-  std::ofstream out(at(name), std::ios::binary | std::ios::trunc);
-  out << bytes;
-}
-
-std::string TempDir::read(const std::string& name) const {
-  std::ifstream in(at(name), std::ios::binary);
-  std::ostringstream all;
-  all << in.rdbuf();
-  return all.str();
-}
-
-bool TempDir::exists(const std::string& name) const {
-  struct stat info;
-  return ::lstat(at(name).c_str(), &info) == 0;
-}
-
 Result run(const Options& options) {
   const std::string program = program_for(options);
   int pipe_fds[2];
