@@ -32,10 +32,14 @@ windows:
 	cmake --preset windows
 	cmake --build --preset windows -j $(JOBS)
 
+# A run that Wine itself failed to start is made again (tools/wine-run); each
+# such retry is listed in build/windows/wine-retries.log and shown at the end.
 test-windows: windows program
+	rm -f $(BUILD)/windows/wine-retries.log
 	tools/wine-session ctest --preset windows -j $(JOBS) -E '^WindowsConsole\.'
 	tools/wine-session ctest --preset windows -j $(JOBS) -R '^WindowsConsole\.'
 	tools/wine-session tests/package/check_windows_zip.sh $(BUILD)/windows . $(BUILD)/release/varnok10
+	@! [ -s $(BUILD)/windows/wine-retries.log ] || cat $(BUILD)/windows/wine-retries.log
 
 # The Windows zip, in build/windows/ (varnok10-VERSION-win64.zip).
 package-windows: windows

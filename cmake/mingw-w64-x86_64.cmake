@@ -19,8 +19,10 @@ set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 
 set(CMAKE_EXE_LINKER_FLAGS_INIT "-static")
 
-# Wine runs the test programs (and the test discovery).
+# Wine runs the test programs (and the test discovery), through
+# tools/wine-run, which makes a run again only when Wine itself failed to
+# start it.
 find_program(VARNOK10_WINE NAMES wine64 wine PATHS /usr/lib/wine NO_CMAKE_FIND_ROOT_PATH)
 if(VARNOK10_WINE)
-  set(CMAKE_CROSSCOMPILING_EMULATOR ${VARNOK10_WINE})
+  set(CMAKE_CROSSCOMPILING_EMULATOR ${CMAKE_CURRENT_LIST_DIR}/../tools/wine-run ${VARNOK10_WINE})
 endif()

@@ -56,26 +56,10 @@ void remove_file(const std::string& path) {
   std::filesystem::remove(path, ignored);
 }
 
-bool is_hex_digit(char c) { return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F'); }
-
 // Standard output after a report: a line break, the report line with its
 // location, a line break, and nothing else (no prompt: not interactive).
 ::testing::AssertionResult is_report(const std::string& output, int number) {
-  std::string head = report_without_location(
-      std::string(message_text(static_cast<ErrorNumber>(number))));
-  if (output.size() != head.size() + 9 + 2 || output.compare(0, head.size(), head) != 0) {
-    return ::testing::AssertionFailure() << "not the report for " << number << ": " << output;
-  }
-  std::string location = output.substr(head.size(), 9);
-  for (int i = 0; i < 9; ++i) {
-    if (i == 4 ? location[i] != ':' : !is_hex_digit(location[i])) {
-      return ::testing::AssertionFailure() << "bad location " << location;
-    }
-  }
-  if (output.compare(head.size() + 9, 2, "\r\n") != 0) {
-    return ::testing::AssertionFailure() << "no line break after the report";
-  }
-  return ::testing::AssertionSuccess();
+  return ::is_report(output, std::string(message_text(static_cast<ErrorNumber>(number))));
 }
 
 std::string location_in(const std::string& output) {
@@ -442,22 +426,30 @@ void expect_sane(const Outcome& outcome, bool existed, const std::string& refere
 
 TEST_P(BulletinRunSweepTest, EveryCallFailsOnceAndFromThenOn) {
   const Sweep sweep = GetParam();
+  // A run makes far fewer calls of one kind than this; a sweep that gets
+  // here never saw a run without the fault.
+  constexpr int kMostCalls = 1000;
   int fired_runs = 0;
   for (bool existed : {true, false}) {
     for (bool persistent : {false, true}) {
-      for (int nth = 1; nth < 200; ++nth) {
+      bool ended_without_fault = false;
+      for (int nth = 1; nth <= kMostCalls && !ended_without_fault; ++nth) {
         Outcome outcome = run_with(existed ? kOld.c_str() : nullptr,
                                    [&] { fault::fail(sweep.op, nth, sweep.error, persistent); });
         std::string what = "call " + std::to_string(nth) + (persistent ? " on" : " once") +
                            (existed ? ", bulletin existed" : ", no bulletin before");
         if (!fault::fired()) {
+          ended_without_fault = true;
           EXPECT_EQ(outcome.status, 0) << what;
           EXPECT_EQ(outcome.bulletin, reference_) << what;
-          break;
+          continue;
         }
         ++fired_runs;
         expect_sane(outcome, existed, reference_, what);
       }
+      EXPECT_TRUE(ended_without_fault)
+          << "call " << kMostCalls << " still failed" << (persistent ? " (from then on)" : "")
+          << (existed ? ", bulletin existed" : ", no bulletin before");
     }
   }
   EXPECT_GT(fired_runs, 0) << "the run makes such calls";

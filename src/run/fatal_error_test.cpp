@@ -63,8 +63,8 @@ TEST_F(FatalErrorTest, ReportBytesForEveryNumber) {
     Where where = Where::current();
     int status = exit_status_of([&] { fatal_error(static_cast<ErrorNumber>(e.number), where); });
     EXPECT_EQ(status, e.number);
-    EXPECT_EQ(fault::console_output(), "\r\n" + e.text + " in Modul PLONIX   an Adresse " +
-                                           expected_location(where) + "\r\n")
+    EXPECT_EQ(fault::console_output(),
+              report_without_location(e.text) + expected_location(where) + "\r\n")
         << e.number;
     EXPECT_EQ(last_error_number(), e.number);
   }
@@ -86,7 +86,7 @@ TEST_F(FatalErrorTest, InteractiveConsoleHoldsTheKeyPrompt) {
   int status = exit_status_of([&] { fatal_error(ErrorNumber::file_not_found, where); });
   EXPECT_EQ(status, 53);
   EXPECT_EQ(fault::console_output(),
-            "\r\nDatei nicht gefunden in Modul PLONIX   an Adresse " + expected_location(where) +
+            report_without_location("Datei nicht gefunden") + expected_location(where) +
                 "\r\n\r\nBeliebige Taste zum Fortsetzen dr\x81" "cken\r\n");
   EXPECT_GE(fault::calls(fault::Op::sleep), 1);
   fault::reset();

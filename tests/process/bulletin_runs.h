@@ -8,6 +8,7 @@
 #include <string>
 
 #include "process/process.h"
+#include "support/report.h"
 
 namespace bulletin_runs {
 
@@ -34,17 +35,6 @@ inline void write_inputs(const TempDir& dir, const std::string& directory,
                          const std::string& file, const std::string& extra = "") {
   dir.write("VARNOK10.CFG", configuration(directory, file));
   dir.write("WINNERS.ZRV", winners(extra));
-}
-
-// Standard output of a run that ends with a report: a line break, the text,
-// the module and the location, a line break; nothing else.
-inline ::testing::AssertionResult is_report(const std::string& output, const std::string& text) {
-  std::string head = "\r\n" + text + " in Modul PLONIX   an Adresse ";
-  if (output.size() != head.size() + 9 + 2 || output.compare(0, head.size(), head) != 0 ||
-      output[head.size() + 4] != ':' || output.compare(output.size() - 2, 2, "\r\n") != 0) {
-    return ::testing::AssertionFailure() << "not the report \"" << text << "\": " << output;
-  }
-  return ::testing::AssertionSuccess();
 }
 
 inline const char kCompletion[] = "That's All - folks!\r\n";

@@ -8,6 +8,7 @@
 
 #include "process/console_win32.h"
 #include "process/process.h"
+#include "support/report.h"
 
 namespace {
 
@@ -39,7 +40,7 @@ void expect_blank_from(const Screen& screen, std::size_t first) {
 
 bool is_report_row(const std::string& text, const std::string& message) {
   return std::regex_match(
-      text, std::regex(message + " in Modul PLONIX   an Adresse [0-9A-F]{4}:[0-9A-F]{4} *"));
+      text, std::regex(report_line_pattern(message) + " *"));
 }
 
 TEST(WindowsConsole, ACompleteRunLeavesOnlyTheCompletionLine) {

@@ -7,10 +7,10 @@
 
 #include <gtest/gtest.h>
 
-#include <regex>
 #include <string>
 
 #include "process/process.h"
+#include "support/report.h"
 
 namespace {
 
@@ -28,10 +28,8 @@ TEST(EndlessInput, AnInputFileOfEndlessNulsIs14) {
     ASSERT_EQ(symlink("/dev/zero", dir.at(endless).c_str()), 0);
     proc::Result result = proc::run({.directory = dir.path()});
     EXPECT_EQ(result.status, 14) << endless;
-    EXPECT_TRUE(std::regex_match(result.output,
-                                 std::regex("\r\nPlatz f\x81r Zeichenkette nicht ausreichend in "
-                                            "Modul PLONIX   an Adresse [0-9A-F]{4}:[0-9A-F]{4}\r\n")))
-        << endless << ": " << result.output;
+    EXPECT_TRUE(is_report(result.output, "Platz f\x81r Zeichenkette nicht ausreichend"))
+        << endless;
     EXPECT_FALSE(dir.exists("BULLETIN.ANS")) << endless;
     char target[32] = {};
     EXPECT_EQ(readlink(dir.at(endless).c_str(), target, sizeof target - 1), 9) << endless;

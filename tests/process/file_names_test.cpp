@@ -76,33 +76,79 @@ const Case kCases[] = {
      "\u00e4RGER/\u00f6L.ANS", "\u00e4RGER/\u00f6L.ANS"},
     {"an existing name found ignoring ASCII case", "", "gr\x81\xe1" "e.ans", 0,
      "GR\u00fc\u00df" "E.ANS", "GR\u00fc\u00df" "E.ANS"},
+    // The null device in any directory, also one that does not exist.
+    {"the null device in missing directories", "C:\\ANY\\DIR\\", "NUL", 0},
+    {"the null device with an extension, relative", "MISSING\\", "nul.ans", 0},
 };
 
+#ifdef _WIN32
+constexpr bool kWindows = true;
+#else
+constexpr bool kWindows = false;
+#endif
+
+// The rows where the hosts part on purpose (each one is in docs/windows.md):
+// what Linux gives, and what Windows gives.
+struct Difference {
+  const char* what;
+  std::string line3;
+  std::string existing;
+  int linux_status;
+  std::string linux_written;
+  int windows_status;
+  std::string windows_written;
+};
+
+const Difference kDifferences[] = {
+    // Windows drops the spaces and dots at the end of the last part.
+    {"a space at the end", "X.ANS ", "", 0, "X.ANS ", 0, "X.ANS"},
+    {"a dot at the end", "Y.ANS.", "", 0, "Y.ANS.", 0, "Y.ANS"},
+    // Windows resolves ".." by the name, Linux by the file system.
+    {"a missing directory and ..", "MISSING\\..\\B.ANS", "", 76, "", 0, "B.ANS"},
+    // Windows ignores the case of every letter, Linux of A to Z only.
+    {"a letter beyond ASCII in the other case", "\x81" "ber.ans", "\u00dc" "BER.ANS", 0,
+     "\u00fc" "ber.ans", 0, "\u00dc" "BER.ANS"},
+};
+
+// Runs one configuration; checks the status, the file that got the bulletin
+// and that no other file appeared.
+void expect_run(const char* what, const std::string& line2, const std::string& line3,
+                const std::string& existing, int status, const std::string& written) {
+  TempDir dir;
+  fs::create_directories(host_path(dir, kDirectory80 + "/" + kDirectory80));
+  fs::create_directory(host_path(dir, "SUB"));
+  dir.write("SUB/F.TXT", "x");
+  if (!existing.empty()) {
+    fs::create_directories(host_path(dir, existing).parent_path());
+    std::ofstream(host_path(dir, existing), std::ios::binary) << kOld;
+  }
+  std::string full_line2 = line2;
+  if (!full_line2.empty() && full_line2[0] == '\x01') {
+    full_line2 = dos_path(dir) + full_line2.substr(1);
+  }
+  write_inputs(dir, full_line2, line3);
+  const std::size_t before = files_below(dir);
+  proc::Result result = proc::run({.directory = dir.path()});
+  EXPECT_EQ(result.status, status) << what << ": " << result.output;
+  if (written.empty()) {
+    EXPECT_EQ(files_below(dir), before) << what;
+    return;
+  }
+  EXPECT_EQ(result.output, kCompletion) << what;
+  std::ifstream in(host_path(dir, written), std::ios::binary);
+  std::string content((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_EQ(content, reference_bulletin()) << what;
+  EXPECT_EQ(files_below(dir), before + (written == existing ? 0 : 1)) << what;
+}
+
 TEST(FileNames, TheSameNameGivesTheSameFileOrNumberOnEveryHost) {
-  for (const Case& c : kCases) {
-    TempDir dir;
-    fs::create_directories(host_path(dir, kDirectory80 + "/" + kDirectory80));
-    fs::create_directory(host_path(dir, "SUB"));
-    dir.write("SUB/F.TXT", "x");
-    if (!c.existing.empty()) {
-      fs::create_directories(host_path(dir, c.existing).parent_path());
-      std::ofstream(host_path(dir, c.existing), std::ios::binary) << kOld;
-    }
-    std::string line2 = c.line2;
-    if (!line2.empty() && line2[0] == '\x01') line2 = dos_path(dir) + line2.substr(1);
-    write_inputs(dir, line2, c.line3);
-    const std::size_t before = files_below(dir);
-    proc::Result result = proc::run({.directory = dir.path()});
-    EXPECT_EQ(result.status, c.status) << c.what << ": " << result.output;
-    if (c.written.empty()) {
-      EXPECT_EQ(files_below(dir), before) << c.what;
-      continue;
-    }
-    EXPECT_EQ(result.output, kCompletion) << c.what;
-    std::ifstream in(host_path(dir, c.written), std::ios::binary);
-    std::string content((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    EXPECT_EQ(content, reference_bulletin()) << c.what;
-    EXPECT_EQ(files_below(dir), before + (c.written == c.existing ? 0 : 1)) << c.what;
+  for (const Case& c : kCases) expect_run(c.what, c.line2, c.line3, c.existing, c.status, c.written);
+}
+
+TEST(FileNames, WhereTheHostsPartEachDoesWhatItsDocumentSays) {
+  for (const Difference& d : kDifferences) {
+    expect_run(d.what, "", d.line3, d.existing, kWindows ? d.windows_status : d.linux_status,
+               kWindows ? d.windows_written : d.linux_written);
   }
 }
 

@@ -3,10 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <regex>
 #include <string>
 
 #include "process/process.h"
+#include "support/report.h"
 
 namespace {
 
@@ -14,15 +14,6 @@ using proc::TempDir;
 
 const std::string kConfiguration = "Box\r\n\r\nBULLETIN.ANS\r\n\r\n";
 const std::string kWinners = "100\r\nAnna\r\n";
-
-// The whole output of a run that ends with the report of `text`.
-std::regex report_of(const std::string& text) {
-  return std::regex("\r\n" + text + " in Modul PLONIX   an Adresse [0-9A-F]{4}:[0-9A-F]{4}\r\n");
-}
-
-bool is_report(const std::string& output, const std::string& text) {
-  return std::regex_match(output, report_of(text));
-}
 
 TEST(InputFiles, AMissingConfigurationIsReportedWithStatus53) {
   TempDir dir;

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "process/process.h"
+#include "support/report.h"
 
 namespace {
 
@@ -14,7 +15,6 @@ using proc::TempDir;
 
 // A terminal turns the LF of each CR LF the program writes into CR LF.
 const std::string kBreak = "\r\r\n";
-const std::string kLocation = "[0-9A-F]{4}:[0-9A-F]{4}";
 
 // A key typed during the short pause after the prompt is discarded too, so
 // keep pressing one until the program ends (at most 10 seconds).
@@ -37,8 +37,7 @@ TEST(KeyPrompt, ReportThenPromptThenWaitsForAKey) {
   ASSERT_TRUE(terminal.wait_for("Fortsetzen dr\x81" "cken")) << terminal.output();
   EXPECT_TRUE(terminal.still_running_after(1.0));
   EXPECT_EQ(press_keys_until_exit(terminal), 53);
-  std::regex expected(kBreak + "Datei nicht gefunden in Modul PLONIX   an Adresse " + kLocation +
-                      kBreak + kBreak + "Beliebige Taste zum Fortsetzen dr\x81" "cken" + kBreak);
+  std::regex expected(kBreak + report_line_pattern("Datei nicht gefunden") + kBreak + kBreak + "Beliebige Taste zum Fortsetzen dr\x81" "cken" + kBreak);
   EXPECT_TRUE(std::regex_match(after_clear(terminal.output()), expected)) << terminal.output();
 }
 
@@ -75,7 +74,7 @@ TEST(KeyPrompt, RedirectedStandardOutputGetsTheReportOnly) {
                            .environment = {"LC_ALL=C.UTF-8"}});
   EXPECT_EQ(terminal.wait_exit(5), 53);
   // The exact code page 437 bytes, no prompt; the screen was still cleared.
-  std::regex expected("\r\nDatei nicht gefunden in Modul PLONIX   an Adresse " + kLocation + "\r\n");
+  std::regex expected("\r\n" + report_line_pattern("Datei nicht gefunden") + "\r\n");
   EXPECT_TRUE(std::regex_match(dir.read("report.txt"), expected)) << dir.read("report.txt");
   EXPECT_NE(terminal.output().find("\x1b[2J"), std::string::npos);
 }

@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "support/scratch_dir.h"
+
 namespace proc {
 
 std::string binary();
@@ -18,29 +20,18 @@ std::string binary();
 // VARNOK10_EMULATOR names its command, the words separated by spaces; it is
 // empty in a native build.
 inline bool emulated() { return VARNOK10_EMULATOR[0] != '\0'; }
-// The emulator's words (none natively) followed by `program`.
-std::vector<std::string> program_command(const std::string& program);
+// In a forked child: replaces the process by `program` with `arguments`,
+// started through the emulator in a cross build.  Returns only when the
+// exec fails.
+void exec(const std::string& program, const std::vector<std::string>& arguments = {});
 
 // As a scheduler starts a job: every signal at its default disposition and
 // none blocked.  Called in the child, before the exec.
 void reset_signals();
 
-// A fresh directory, removed with everything in it at the end.
-class TempDir {
- public:
-  TempDir();
-  ~TempDir();
-  TempDir(const TempDir&) = delete;
-  TempDir& operator=(const TempDir&) = delete;
-  const std::string& path() const { return path_; }
-  std::string at(const std::string& name) const { return path_ + "/" + name; }
-  void write(const std::string& name, const std::string& bytes) const;
-  std::string read(const std::string& name) const;
-  bool exists(const std::string& name) const;
-
- private:
-  std::string path_;
-};
+// A fresh directory, removed with everything in it at the end (the unit
+// tests' scratch directory).
+using TempDir = scratch::Dir;
 
 enum class Stdin { null, closed };
 enum class Stdout { pipe, closed_pipe, file };

@@ -5,7 +5,6 @@
 // tests/CMakeLists.txt).
 #include <windows.h>
 
-#include <atomic>
 #include <chrono>
 #include <cstring>
 #include <filesystem>
@@ -19,8 +18,6 @@
 
 namespace proc {
 namespace {
-
-std::atomic<unsigned> made{0};
 
 double now() {
   using namespace std::chrono;
@@ -88,47 +85,6 @@ HANDLE open_inheritable(const std::string& path, DWORD access, DWORD disposition
 }  // namespace
 
 std::string binary() { return windows_path(VARNOK10_BINARY); }
-
-TempDir::TempDir() {
-  // Parallel tests are separate processes, and Wine enforces sharing across
-  // them: the process id and a count keep every directory apart.
-  std::string base = std::filesystem::temp_directory_path().string();
-  if (!base.empty() && base.back() != '\\') base += '\\';
-  for (int attempt = 0; attempt < 100; ++attempt) {
-    std::string candidate = base + "varnok10-" + std::to_string(GetCurrentProcessId()) + "-" +
-                            std::to_string(made++);
-    if (CreateDirectoryA(candidate.c_str(), nullptr)) {
-      path_ = candidate;
-      return;
-    }
-  }
-  throw std::runtime_error("cannot make a temporary directory");
-}
-
-TempDir::~TempDir() {
-  std::error_code ignored;
-  // Make everything removable again, whatever a test did to the attributes.
-  for (auto& entry : std::filesystem::recursive_directory_iterator(path_, ignored)) {
-    SetFileAttributesA(entry.path().string().c_str(), FILE_ATTRIBUTE_NORMAL);
-  }
-  std::filesystem::remove_all(path_, ignored);
-}
-
-void TempDir::write(const std::string& name, const std::string& bytes) const {
-  std::ofstream out(at(name), std::ios::binary | std::ios::trunc);
-  out << bytes;
-}
-
-std::string TempDir::read(const std::string& name) const {
-  std::ifstream in(at(name), std::ios::binary);
-  std::ostringstream all;
-  all << in.rdbuf();
-  return all.str();
-}
-
-bool TempDir::exists(const std::string& name) const {
-  return GetFileAttributesA(at(name).c_str()) != INVALID_FILE_ATTRIBUTES;
-}
 
 Result run(const Options& options) {
   Result result;

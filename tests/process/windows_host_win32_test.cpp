@@ -4,10 +4,10 @@
 
 #include <gtest/gtest.h>
 
-#include <regex>
 #include <string>
 
 #include "process/process.h"
+#include "support/report.h"
 
 namespace {
 
@@ -18,12 +18,6 @@ const std::string kCompletion = "That's All - folks!\r\n";
 
 std::string configuration_for(const std::string& line2, const std::string& line3) {
   return "Box\r\n" + line2 + "\r\n" + line3 + "\r\n\r\n";
-}
-
-bool is_report(const std::string& output, const std::string& text) {
-  return std::regex_match(
-      output,
-      std::regex("\r\n" + text + " in Modul PLONIX   an Adresse [0-9A-F]{4}:[0-9A-F]{4}\r\n"));
 }
 
 // A directory with both input files; the bulletin goes to `line2` + `line3`.

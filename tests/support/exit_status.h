@@ -5,6 +5,7 @@
 #include <string>
 
 #include "support/fault_host_calls.h"
+#include "support/report.h"
 
 // Runs `body`, which must end the run; gives the exit status, or -1 (and a
 // test failure) when it returned instead.
@@ -17,11 +18,4 @@ int exit_status_of(Body&& body) {
   }
   ADD_FAILURE() << "the run did not end";
   return -1;
-}
-
-// The report line's bytes as they reach standard output for `text`, with the
-// location left out (it depends on the call site): CR LF, text, " in Modul
-// PLONIX   an Adresse ", CR LF.
-inline std::string report_without_location(const std::string& text) {
-  return "\r\n" + text + " in Modul PLONIX   an Adresse ";
 }

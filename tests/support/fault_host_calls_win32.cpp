@@ -1,35 +1,23 @@
-// The test build of the Win32 host calls: the same counting, fault injection
-// and console capture as the POSIX stand-in (fault_host_calls.cpp), for the
-// Windows layer.  Standard input and output are fake handles that never reach
-// a real console.
+// The test build of the Win32 host calls: the fault plan (fault_plan.h)
+// applied to the Windows layer, as fault_host_calls_posix.cpp applies it to
+// the POSIX layer.  Standard input and output are fake handles that never
+// reach a real console.
 #include <windows.h>
 
 #include <cerrno>
+#include <optional>
 #include <string>
 
 #include "platform/platform.h"
 #include "platform/win32_host_calls.h"
 #include "run/fatal_error.h"
 #include "support/fault_host_calls.h"
+#include "support/fault_plan.h"
 #include "support/fault_win32.h"
 
 namespace fault {
 namespace {
 
-struct Armed {
-  int nth = 0;  // 0: nothing armed
-  DWORD error = 0;
-  bool persistent = false;
-};
-
-int counts[static_cast<int>(Op::count_)];
-Armed armed[static_cast<int>(Op::count_)];
-int short_write_nth = 0;
-std::size_t short_write_stored = 0;
-bool any_fired = false;
-std::string captured;
-bool stdin_terminal = false;
-bool stdout_terminal = false;
 UINT code_page = 0;
 UINT last_error_mode = 0;
 // The drives the host is said to have, as for the POSIX host: C: alone.
@@ -87,22 +75,17 @@ DWORD win32_error_for(int errno_value) {
 
 // Counts the call; true when it is to fail (the error is then set).
 bool fails(Op op) {
-  int index = static_cast<int>(op);
-  int call = ++counts[index];
-  const Armed& a = armed[index];
-  if (a.nth == 0) return false;
-  if (call == a.nth || (a.persistent && call > a.nth)) {
-    any_fired = true;
-    SetLastError(a.error);
-    return true;
-  }
-  return false;
+  std::optional<plan::Error> error = plan::failure(op);
+  if (!error) return false;
+  SetLastError(static_cast<DWORD>(*error));
+  return true;
 }
 
 bool is_fake(HANDLE handle) { return handle == kFakeStdin || handle == kFakeStdout; }
 
 bool pretended_console(HANDLE handle) {
-  return (handle == kFakeStdin && stdin_terminal) || (handle == kFakeStdout && stdout_terminal);
+  return (handle == kFakeStdin && plan::stdin_terminal) ||
+         (handle == kFakeStdout && plan::stdout_terminal);
 }
 
 // A call on a fake standard handle that is not a pretended console fails as
@@ -115,14 +98,7 @@ BOOL not_a_console() {
 }  // namespace
 
 void reset() {
-  for (auto& c : counts) c = 0;
-  for (auto& a : armed) a = Armed{};
-  short_write_nth = 0;
-  short_write_stored = 0;
-  any_fired = false;
-  captured.clear();
-  stdin_terminal = false;
-  stdout_terminal = false;
+  plan::clear();
   code_page = 0;
   last_error_mode = 0;
   drives = kDriveC;
@@ -137,21 +113,12 @@ void fail(Op op, int nth, int error, bool persistent) {
 }
 
 void fail_with_win32_error(Op op, int nth, DWORD error, bool persistent) {
-  armed[static_cast<int>(op)] = Armed{counts[static_cast<int>(op)] + nth, error, persistent};
+  plan::arm(op, nth, error, persistent);
 }
-
-void short_write(int nth, std::size_t stored) {
-  short_write_nth = counts[static_cast<int>(Op::write)] + nth;
-  short_write_stored = stored;
-}
-
-int calls(Op op) { return counts[static_cast<int>(op)]; }
-bool fired() { return any_fired; }
-std::string& console_output() { return captured; }
 
 void pretend_terminals(bool stdin_is_terminal, bool stdout_is_terminal) {
-  stdin_terminal = stdin_is_terminal;
-  stdout_terminal = stdout_is_terminal;
+  plan::stdin_terminal = stdin_is_terminal;
+  plan::stdout_terminal = stdout_is_terminal;
   code_page = stdin_is_terminal || stdout_is_terminal ? 850 : 0;
 }
 
@@ -170,6 +137,7 @@ namespace host {
 
 using fault::fails;
 using fault::Op;
+namespace plan = fault::plan;
 
 HANDLE create_file(const wchar_t* name, DWORD access, DWORD share, DWORD disposition,
                    DWORD attributes) {
@@ -201,7 +169,7 @@ BOOL write_file(HANDLE file, const void* bytes, DWORD count, DWORD* stored) {
       *stored = 0;
       return FALSE;
     }
-    fault::captured.append(static_cast<const char*>(bytes), count);
+    plan::captured.append(static_cast<const char*>(bytes), count);
     *stored = count;
     return TRUE;
   }
@@ -209,13 +177,12 @@ BOOL write_file(HANDLE file, const void* bytes, DWORD count, DWORD* stored) {
     *stored = 0;
     return FALSE;
   }
-  if (fault::counts[static_cast<int>(Op::write)] == fault::short_write_nth) {
-    fault::any_fired = true;
-    if (fault::short_write_stored == 0) {
+  if (std::optional<std::size_t> stores = plan::short_write_stores(count)) {
+    if (*stores == 0) {
       *stored = 0;
       return TRUE;
     }
-    if (fault::short_write_stored < count) count = static_cast<DWORD>(fault::short_write_stored);
+    count = static_cast<DWORD>(*stores);
   }
   return ::WriteFile(file, bytes, count, stored, nullptr);
 }

@@ -1,11 +1,11 @@
-// The Windows build of scratch directories: a unique directory under the
-// user's temporary directory; read-only attributes are cleared before it is
-// removed.
+// The Windows temporary directory for a test: a new directory under the
+// user's temporary directory.  Parallel tests are separate processes, and
+// Wine enforces sharing across them: the process id and a count keep every
+// directory apart.
 #include <windows.h>
 
 #include <atomic>
 #include <filesystem>
-#include <fstream>
 #include <stdexcept>
 
 #include "support/scratch_dir.h"
@@ -17,47 +17,15 @@ std::atomic<unsigned> made{0};
 
 }  // namespace
 
-Dir::Dir() {
-  // Tests run in parallel processes: the process id and a count keep the
-  // names apart.
+std::string make_temporary_directory() {
   std::string base = std::filesystem::temp_directory_path().string();
+  if (!base.empty() && base.back() != '\\') base += '\\';
   for (int attempt = 0; attempt < 100; ++attempt) {
-    std::string candidate = base + "\\varnok10-unit-" + std::to_string(GetCurrentProcessId()) +
-                            "-" + std::to_string(made++);
-    if (CreateDirectoryA(candidate.c_str(), nullptr)) {
-      path_ = candidate;
-      return;
-    }
+    std::string candidate = base + "varnok10-" + std::to_string(GetCurrentProcessId()) + "-" +
+                            std::to_string(made++);
+    if (CreateDirectoryA(candidate.c_str(), nullptr)) return candidate;
   }
-  throw std::runtime_error("cannot make a scratch directory");
-}
-
-Dir::~Dir() {
-  std::error_code ignored;
-  for (auto& entry : std::filesystem::recursive_directory_iterator(path_, ignored)) {
-    SetFileAttributesA(entry.path().string().c_str(), FILE_ATTRIBUTE_NORMAL);
-  }
-  std::filesystem::remove_all(path_, ignored);
-}
-
-void Dir::write(const std::string& name, const std::string& bytes) const {
-  std::ofstream out(at(name), std::ios::binary | std::ios::trunc);
-  out << bytes;
-  if (!out) throw std::runtime_error("cannot write " + at(name));
-}
-
-void Dir::make_dir(const std::string& name) const {
-  std::filesystem::create_directories(at(name));
-}
-
-WorkingDirectory::WorkingDirectory(const std::string& path)
-    : previous_(std::filesystem::current_path().string()) {
-  std::filesystem::current_path(path);
-}
-
-WorkingDirectory::~WorkingDirectory() {
-  std::error_code ignored;
-  std::filesystem::current_path(previous_, ignored);
+  throw std::runtime_error("cannot make a temporary directory");
 }
 
 }  // namespace scratch

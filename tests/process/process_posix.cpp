@@ -77,12 +77,7 @@ std::string program_for(const Options& options) {
     }
   }
   for (const std::string& entry : options.environment) putenv(const_cast<char*>(entry.c_str()));
-  std::vector<std::string> command = program_command(program);
-  std::vector<char*> argv;
-  for (std::string& word : command) argv.push_back(word.data());
-  for (const std::string& a : options.arguments) argv.push_back(const_cast<char*>(a.c_str()));
-  argv.push_back(nullptr);
-  execv(argv[0], argv.data());
+  exec(program, options.arguments);
   _exit(127);
 }
 
@@ -103,12 +98,16 @@ int decode(int raw, int* signal) {
 
 std::string binary() { return VARNOK10_BINARY; }
 
-std::vector<std::string> program_command(const std::string& program) {
+void exec(const std::string& program, const std::vector<std::string>& arguments) {
   std::vector<std::string> words;
   std::istringstream emulator(VARNOK10_EMULATOR);
   for (std::string word; emulator >> word;) words.push_back(word);
   words.push_back(program);
-  return words;
+  words.insert(words.end(), arguments.begin(), arguments.end());
+  std::vector<char*> argv;
+  for (std::string& word : words) argv.push_back(word.data());
+  argv.push_back(nullptr);
+  execv(argv[0], argv.data());
 }
 
 void reset_signals() {
@@ -121,39 +120,6 @@ void reset_signals() {
   sigset_t none;
   sigemptyset(&none);
   sigprocmask(SIG_SETMASK, &none, nullptr);
-}
-
-TempDir::TempDir() {
-  std::string pattern = (std::filesystem::temp_directory_path() / "varnok10-XXXXXX").string();
-  if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp");
-  path_ = pattern;
-  chmod(path_.c_str(), 0755);
-}
-
-TempDir::~TempDir() {
-  std::error_code ignored;
-  // Make everything removable again, whatever a test did to the modes.
-  for (auto& entry : std::filesystem::recursive_directory_iterator(path_, ignored)) {
-    chmod(entry.path().c_str(), 0755);
-  }
-  std::filesystem::remove_all(path_, ignored);
-}
-
-void TempDir::write(const std::string& name, const std::string& bytes) const {
-  std::ofstream out(at(name), std::ios::binary | std::ios::trunc);
-  out << bytes;
-}
-
-std::string TempDir::read(const std::string& name) const {
-  std::ifstream in(at(name), std::ios::binary);
-  std::ostringstream all;
-  all << in.rdbuf();
-  return all.str();
-}
-
-bool TempDir::exists(const std::string& name) const {
-  struct stat info;
-  return ::lstat(at(name).c_str(), &info) == 0;
 }
 
 Result run(const Options& options) {

@@ -4,79 +4,45 @@
 
 #include <cerrno>
 #include <csignal>
+#include <optional>
 #include <string_view>
 
 #include "platform/platform.h"
 #include "platform/posix_host_calls.h"
 #include "run/fatal_error.h"
+#include "support/fault_plan.h"
 
 namespace fault {
 namespace {
 
-struct Armed {
-  int nth = 0;  // 0: nothing armed
-  int error = 0;
-  bool persistent = false;
-};
-
-int counts[static_cast<int>(Op::count_)];
-Armed armed[static_cast<int>(Op::count_)];
-int short_write_nth = 0;
-std::size_t short_write_stored = 0;
-bool any_fired = false;
-std::string captured;
-bool stdin_terminal = false;
-bool stdout_terminal = false;
-
 // Counts the call; true when it is to fail (errno is then set).
 bool fails(Op op) {
-  int index = static_cast<int>(op);
-  int call = ++counts[index];
-  const Armed& a = armed[index];
-  if (a.nth == 0) return false;
-  if (call == a.nth || (a.persistent && call > a.nth)) {
-    any_fired = true;
-    errno = a.error;
-    return true;
-  }
-  return false;
+  std::optional<plan::Error> error = plan::failure(op);
+  if (!error) return false;
+  errno = static_cast<int>(*error);
+  return true;
 }
 
 bool pretended_terminal(int fd) {
-  return (fd == STDIN_FILENO && stdin_terminal) || (fd == STDOUT_FILENO && stdout_terminal);
+  return (fd == STDIN_FILENO && plan::stdin_terminal) ||
+         (fd == STDOUT_FILENO && plan::stdout_terminal);
 }
 
 }  // namespace
 
 void reset() {
-  for (auto& c : counts) c = 0;
-  for (auto& a : armed) a = Armed{};
-  short_write_nth = 0;
-  short_write_stored = 0;
-  any_fired = false;
-  captured.clear();
-  stdin_terminal = false;
-  stdout_terminal = false;
+  plan::clear();
   clear_last_error_number();
   platform::forget_run_files();
 }
 
 void fail(Op op, int nth, int error, bool persistent) {
-  armed[static_cast<int>(op)] = Armed{counts[static_cast<int>(op)] + nth, error, persistent};
+  plan::arm(op, nth, static_cast<plan::Error>(error), persistent);
 }
-
-void short_write(int nth, std::size_t stored) {
-  short_write_nth = counts[static_cast<int>(Op::write)] + nth;
-  short_write_stored = stored;
-}
-
-int calls(Op op) { return counts[static_cast<int>(op)]; }
-bool fired() { return any_fired; }
-std::string& console_output() { return captured; }
 
 void pretend_terminals(bool stdin_is_terminal, bool stdout_is_terminal) {
-  stdin_terminal = stdin_is_terminal;
-  stdout_terminal = stdout_is_terminal;
+  plan::stdin_terminal = stdin_is_terminal;
+  plan::stdout_terminal = stdout_is_terminal;
 }
 
 }  // namespace fault
@@ -85,6 +51,7 @@ namespace host {
 
 using fault::fails;
 using fault::Op;
+namespace plan = fault::plan;
 
 int open(const char* path, int flags, mode_t mode) {
   if (fails((flags & O_CREAT) != 0 ? Op::create : Op::open)) return -1;
@@ -96,7 +63,7 @@ int open(const char* path, int flags, mode_t mode) {
 }
 
 ssize_t read(int fd, void* buffer, size_t count) {
-  if (fd == STDIN_FILENO && fault::stdin_terminal) {
+  if (fd == STDIN_FILENO && plan::stdin_terminal) {
     static_cast<char*>(buffer)[0] = 'x';  // the key the wait reads
     return 1;
   }
@@ -107,14 +74,13 @@ ssize_t read(int fd, void* buffer, size_t count) {
 ssize_t write(int fd, const void* buffer, size_t count) {
   if (fd == STDOUT_FILENO) {
     if (fails(Op::console_write)) return -1;
-    fault::captured.append(static_cast<const char*>(buffer), count);
+    plan::captured.append(static_cast<const char*>(buffer), count);
     return static_cast<ssize_t>(count);
   }
   if (fails(Op::write)) return -1;
-  if (fault::counts[static_cast<int>(Op::write)] == fault::short_write_nth) {
-    fault::any_fired = true;
-    if (fault::short_write_stored == 0) return 0;
-    if (fault::short_write_stored < count) count = fault::short_write_stored;
+  if (std::optional<std::size_t> stored = plan::short_write_stores(count)) {
+    if (*stored == 0) return 0;
+    count = *stored;
   }
   return ::write(fd, buffer, count);
 }
