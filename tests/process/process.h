@@ -20,8 +20,10 @@ std::string binary();
 // VARNOK10_EMULATOR names its command, the words separated by spaces; it is
 // empty in a native build.
 inline bool emulated() { return VARNOK10_EMULATOR[0] != '\0'; }
-// The emulator's words (none natively) followed by `program`.
-std::vector<std::string> program_command(const std::string& program);
+// In a forked child: replaces the process by `program` with `arguments`,
+// started through the emulator in a cross build.  Returns only when the
+// exec fails.
+void exec(const std::string& program, const std::vector<std::string>& arguments = {});
 
 // As a scheduler starts a job: every signal at its default disposition and
 // none blocked.  Called in the child, before the exec.

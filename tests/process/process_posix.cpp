@@ -77,12 +77,7 @@ std::string program_for(const Options& options) {
     }
   }
   for (const std::string& entry : options.environment) putenv(const_cast<char*>(entry.c_str()));
-  std::vector<std::string> command = program_command(program);
-  std::vector<char*> argv;
-  for (std::string& word : command) argv.push_back(word.data());
-  for (const std::string& a : options.arguments) argv.push_back(const_cast<char*>(a.c_str()));
-  argv.push_back(nullptr);
-  execv(argv[0], argv.data());
+  exec(program, options.arguments);
   _exit(127);
 }
 
@@ -103,12 +98,16 @@ int decode(int raw, int* signal) {
 
 std::string binary() { return VARNOK10_BINARY; }
 
-std::vector<std::string> program_command(const std::string& program) {
+void exec(const std::string& program, const std::vector<std::string>& arguments) {
   std::vector<std::string> words;
   std::istringstream emulator(VARNOK10_EMULATOR);
   for (std::string word; emulator >> word;) words.push_back(word);
   words.push_back(program);
-  return words;
+  words.insert(words.end(), arguments.begin(), arguments.end());
+  std::vector<char*> argv;
+  for (std::string& word : words) argv.push_back(word.data());
+  argv.push_back(nullptr);
+  execv(argv[0], argv.data());
 }
 
 void reset_signals() {

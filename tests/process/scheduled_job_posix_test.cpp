@@ -141,7 +141,7 @@ TEST(ScheduledJob, FiftyRunsAtOnceInOneDirectory) {
         ::dup2(null, STDIN_FILENO);
         ::dup2(null, STDOUT_FILENO);
         if (::chdir(dir.path().c_str()) != 0) _exit(126);
-        ::execl(proc::binary().c_str(), "varnok10", static_cast<char*>(nullptr));
+        proc::exec(proc::binary());
         _exit(127);
       }
     }
