@@ -21,6 +21,27 @@ constexpr DosDevice kDevices[] = {
     {"LPT3", colon, port, false},
     {"NUL", last_part, null, false},
     {"CON", last_part, console, false},
+    // Windows' own device names, files on every other host.
+    {"PRN", last_part, port, true},
+    {"AUX", last_part, port, true},
+    {"COM1", last_part, port, true},
+    {"COM2", last_part, port, true},
+    {"COM3", last_part, port, true},
+    {"COM4", last_part, port, true},
+    {"COM5", last_part, port, true},
+    {"COM6", last_part, port, true},
+    {"COM7", last_part, port, true},
+    {"COM8", last_part, port, true},
+    {"COM9", last_part, port, true},
+    {"LPT1", last_part, port, true},
+    {"LPT2", last_part, port, true},
+    {"LPT3", last_part, port, true},
+    {"LPT4", last_part, port, true},
+    {"LPT5", last_part, port, true},
+    {"LPT6", last_part, port, true},
+    {"LPT7", last_part, port, true},
+    {"LPT8", last_part, port, true},
+    {"LPT9", last_part, port, true},
 };
 
 constexpr DosDevice kNoDevice = {"", last_part, none, false};

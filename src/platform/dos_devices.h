@@ -9,6 +9,9 @@
 //   KYBD: PIPE:     rest behind the colon is ignored: "LPT1:", "lpt1:x"
 //   COM1: COM2:
 //   LPT1: LPT2: LPT3:
+//   PRN, AUX,       as NUL and CON, on Windows only ("PRN.ANS",
+//   COM1 to COM9,   "sub\lpt1.txt"): Windows' own device names
+//   LPT1 to LPT9
 //
 // Letters count without regard to ASCII case.  A row marked windows_only
 // names a device on Windows only; every other host takes such a name as the

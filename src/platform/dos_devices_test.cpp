@@ -41,6 +41,24 @@ TEST(DosDevices, WhatANameNames) {
   }
 }
 
+// Windows' own names, in any directory, with any extension: ports there, the
+// names of files on every other host.
+TEST(DosDevices, WindowsOwnDeviceNames) {
+  for (const char* name : {"PRN", "prn.ans", "AUX", "Com1", "COM9", "COM1.ANS", "LPT1", "lpt1.ans",
+                           "LPT9", "sub\\PRN.TXT", "C:/BBS/Lpt4"}) {
+    const platform::DosDevice& device = platform::dos_device_named(name);
+    EXPECT_EQ(device.kind, DeviceKind::port) << name;
+    EXPECT_EQ(device.form, DeviceForm::last_part) << name;
+    EXPECT_TRUE(device.windows_only) << name;
+  }
+  for (const char* name : {"COM0", "COM10", "LPT0", "PRNX", "PRN\\X", "AUX2.ANS"}) {
+    EXPECT_EQ(platform::dos_device_named(name).kind, DeviceKind::none) << name;
+  }
+  // With their colon, the DOS names stay what they are on every host.
+  EXPECT_FALSE(platform::dos_device_named("LPT1:").windows_only);
+  EXPECT_FALSE(platform::dos_device_named("COM1:").windows_only);
+}
+
 TEST(DosDevices, NamesThatOnlyLookAlikeAreFiles) {
   for (const char* name : {"", "NULL", "XNUL", "NUL2.ANS", "NUL\\X", "CONS", "SCRN", "KYBDX",
                            "KYBD", "CON:", "\x8EUL", "N\xD5L"}) {

@@ -105,20 +105,22 @@ TEST_F(Win32FilesTest, CreateWriteAndCut) {
   ASSERT_NE(attributes, INVALID_FILE_ATTRIBUTES);
   EXPECT_FALSE(attributes & FILE_ATTRIBUTE_READONLY);
   platform::Handle handle;
-  ASSERT_EQ(platform::open_for_writing(name_of("NEW.TXT"), &handle, &written_device), Failure::none);
+  ASSERT_EQ(platform::open_for_writing(name_of("NEW.TXT"), &handle, &written_device),
+            Failure::none);
   EXPECT_FALSE(written_device);
   std::size_t stored = 0;
   EXPECT_EQ(platform::write_block(handle, "hello", 5, &stored), Failure::none);
   EXPECT_EQ(stored, 5u);
   EXPECT_EQ(platform::close_file(handle), Failure::none);
   // An existing file keeps its content until it is cut.
-  ASSERT_EQ(platform::open_for_writing(name_of("new.txt"), &handle, &written_device), Failure::none);
+  ASSERT_EQ(platform::open_for_writing(name_of("new.txt"), &handle, &written_device),
+            Failure::none);
   EXPECT_EQ(platform::truncate_file(handle), Failure::none);
   EXPECT_EQ(platform::write_block(handle, "ab", 2, &stored), Failure::none);
   EXPECT_EQ(platform::close_file(handle), Failure::none);
   WIN32_FILE_ATTRIBUTE_DATA data;
-  ASSERT_TRUE(GetFileAttributesExA((dir_.path() + "\\New.Txt").c_str(), GetFileExInfoStandard,
-                                   &data));
+  ASSERT_TRUE(
+      GetFileAttributesExA((dir_.path() + "\\New.Txt").c_str(), GetFileExInfoStandard, &data));
   EXPECT_EQ(data.nFileSizeLow, 2u);
 }
 
@@ -153,7 +155,8 @@ TEST_F(Win32FilesTest, DeviceNamesWithTheirColon) {
   for (const Case& c : kCases) {
     platform::Handle handle = 0;
     bool character_device;
-    EXPECT_EQ(platform::open_for_writing(device(c.text), &handle, &written_device), c.failure) << c.text;
+    EXPECT_EQ(platform::open_for_writing(device(c.text), &handle, &written_device), c.failure)
+        << c.text;
     EXPECT_EQ(platform::create_file(device(c.text)), c.failure) << c.text;
     EXPECT_EQ(platform::open_for_reading(device(c.text), &handle, &character_device), c.failure)
         << c.text;
@@ -200,7 +203,11 @@ TEST_F(Win32FilesTest, NamesAreJoinedToTheRealCurrentDirectory) {
       {L"D:\\BBS", 0, "\\X.ANS", L"D:\\X.ANS"},
       {L"\\\\?\\UNC\\server\\share\\door", 0, "\\X.ANS", L"\\\\?\\UNC\\server\\share\\X.ANS"},
       // Code page 437 bytes as the characters they are.
-      {L"C:\\BBS", 0, "GR\x9a\xe1" "E-\x81.ANS", L"C:\\BBS\\GR\u00dc\u00df" "E-\u00fc.ANS"},
+      {L"C:\\BBS", 0,
+       "GR\x9a\xe1"
+       "E-\x81.ANS",
+       L"C:\\BBS\\GR\u00dc\u00df"
+       "E-\u00fc.ANS"},
   };
   for (const Case& c : kCases) {
     fault::reset();
@@ -226,6 +233,58 @@ TEST_F(Win32FilesTest, ADriveOfItsOwnKeepsItsCurrentDirectory) {
   const std::wstring& opened = fault::last_file_name();
   EXPECT_EQ(opened.substr(0, 3), L"C:\\") << std::string(opened.begin(), opened.end());
   EXPECT_EQ(opened.substr(opened.size() - 6), L"\\X.ANS");
+}
+
+// Windows' device names without a colon name their device in any directory,
+// with any extension; one that the machine does not have is no such unit.
+TEST_F(Win32FilesTest, DeviceNamesWithoutTheirColon) {
+  struct Case {
+    char drive;
+    const char* name;
+    const wchar_t* opened;
+  };
+  const Case kCases[] = {
+      {0, "PRN", L"\\\\.\\PRN"},
+      {0, "prn.ans", L"\\\\.\\PRN"},
+      {0, "LPT1", L"\\\\.\\LPT1"},
+      {0, "LPT1.ANS", L"\\\\.\\LPT1"},
+      {'C', "\\BBS\\Lpt9.TXT", L"\\\\.\\LPT9"},
+      {0, "out\\COM9", L"\\\\.\\COM9"},
+  };
+  for (const Case& c : kCases) {
+    fault::reset();
+    platform::Handle handle;
+    EXPECT_EQ(platform::open_for_writing(dos_name(c.drive, c.name), &handle, &written_device),
+              Failure::no_such_unit)
+        << c.name;
+    EXPECT_EQ(fault::last_file_name(), c.opened) << c.name;
+    EXPECT_EQ(platform::create_file(dos_name(c.drive, c.name)), Failure::no_such_unit) << c.name;
+    bool character_device;
+    EXPECT_EQ(platform::open_for_reading(dos_name(c.drive, c.name), &handle, &character_device),
+              Failure::no_such_unit)
+        << c.name;
+  }
+  // AUX is a port too, wherever the machine has it.
+  platform::Handle handle;
+  if (platform::open_for_writing(dos_name(0, "aux.txt"), &handle, &written_device) ==
+      Failure::none) {
+    platform::close_file(handle);
+  }
+  EXPECT_EQ(fault::last_file_name(), L"\\\\.\\AUX");
+}
+
+// NUL is the null device in any directory, also one that does not exist.
+TEST_F(Win32FilesTest, TheNullDeviceInDirectoriesThatDoNotExist) {
+  for (const char* text : {"\\ANY\\DIR\\NUL", "\\ANY\\DIR\\nul.ans"}) {
+    fault::reset();
+    platform::Handle handle;
+    ASSERT_EQ(platform::open_for_writing(dos_name('C', text), &handle, &written_device),
+              Failure::none)
+        << text;
+    EXPECT_TRUE(written_device) << text;
+    EXPECT_EQ(fault::last_file_name(), L"\\\\.\\NUL") << text;
+    EXPECT_EQ(platform::close_file(handle), Failure::none) << text;
+  }
 }
 
 // From MAX_PATH characters on, the full path goes over in the form that has
@@ -355,14 +414,16 @@ TEST_F(Win32FilesTest, Win32ErrorsGiveTheirErrorNumbers) {
         break;
       case Step::write:
         operation = FileOperation::write;
-        ASSERT_EQ(platform::open_for_writing(name_of("F.TXT"), &handle, &written_device), Failure::none);
+        ASSERT_EQ(platform::open_for_writing(name_of("F.TXT"), &handle, &written_device),
+                  Failure::none);
         fault::fail_with_win32_error(fault::Op::write, 1, c.error);
         failure = platform::write_block(handle, "x", 1, &count);
         platform::close_file(handle);
         break;
     }
     EXPECT_NE(failure, Failure::none) << c.error;
-    EXPECT_EQ(number_of(error_number_for(operation, failure, character_device)), c.number) << c.error;
+    EXPECT_EQ(number_of(error_number_for(operation, failure, character_device)), c.number)
+        << c.error;
   }
 }
 
@@ -413,8 +474,7 @@ TEST_F(Win32FilesTest, AFileReadIsNeverOpenedForWriting) {
         << name;
   }
   platform::forget_run_files();
-  ASSERT_EQ(platform::open_for_writing(name_of("IN.TXT"), &handle, &written_device),
-            Failure::none);
+  ASSERT_EQ(platform::open_for_writing(name_of("IN.TXT"), &handle, &written_device), Failure::none);
   platform::close_file(handle);
 }
 

@@ -43,8 +43,7 @@ void utf8_name(const DosName& name, Utf8Name* out) {
 // Looks in `directory` (NUL-terminated) for a name of `length` bytes equal to
 // `part` but for ASCII letter case; the byte-wise smallest such name is
 // written over `out`.  Failure::file_not_found when there is none.
-Failure find_case_variant(const char* directory, const char* part, std::size_t length,
-                          char* out) {
+Failure find_case_variant(const char* directory, const char* part, std::size_t length, char* out) {
   DIR* dir = host::opendir(directory);
   if (dir == nullptr) {
     int error = errno;

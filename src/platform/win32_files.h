@@ -10,8 +10,8 @@
 // normalised as Windows normalises every name ("." and "..", '/', the
 // trailing dots and spaces of the last part).  A path of MAX_PATH characters
 // or more is handed over in its "\\?\" form, which has no such limit.
-// Win32 itself ignores letter case and knows the device names (NUL, CON,
-// PRN, AUX, COM1, LPT1, ...) in any directory.
+// Win32 itself ignores letter case.  A device name (platform/dos_devices.h)
+// names its Win32 device in any directory, whatever the directories.
 #include <windows.h>
 
 #include "platform/platform.h"
@@ -29,16 +29,18 @@ inline constexpr std::size_t kMaxPath = 32768;
 struct Win32Name {
   wchar_t path[kMaxPath];  // NUL-terminated, `length` units before the NUL
   std::size_t length = 0;
-  bool device = false;     // a device name with its colon
+  bool device = false;     // a device name (platform/dos_devices.h)
   bool directory = false;  // the last part is empty, "." or "..": a directory
 };
 
-// The full path of `name` (see above).  A device name with its colon
-// ("LPT1:", "SCRN:", platform/dos_devices.h; anything behind the colon
-// ignored) names the Win32 device instead: SCRN: and CONS: the console (CON),
+// The full path of `name` (see above).  A device name (platform/dos_devices.h,
+// in any directory, with or without its colon) names the Win32 device
+// instead: NUL the null device, CON, SCRN: and CONS: the console (CON), PRN,
+// AUX, COM1 to COM9 and LPT1 to LPT9 (with or without an extension) and
 // COM1:, COM2:, LPT1: to LPT3: those ports; KYBD: and PIPE: have no Win32
-// device and give Failure::no_such_unit.  A part of more than 255 characters,
-// or a full path longer than Win32 takes, gives Failure::name_too_long.
+// device and give Failure::no_such_unit.  A part of more than 255
+// characters, or a full path longer than Win32 takes, gives
+// Failure::name_too_long.
 Failure win32_name(const DosName& name, Win32Name* out);
 
 // The reason a CreateFile of `name` failed (from GetLastError).

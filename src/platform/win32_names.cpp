@@ -147,8 +147,7 @@ Failure joined_path(const DosName& name, Win32Name* out) {
 // A full path of MAX_PATH characters or more in the form that has no such
 // limit: "\\?\C:\..." or "\\?\UNC\server\share\...".
 Failure long_form(Win32Name* path) {
-  if (path->length < MAX_PATH || starts_with(*path, L"\\\\?\\") ||
-      starts_with(*path, L"\\\\.\\")) {
+  if (path->length < MAX_PATH || starts_with(*path, L"\\\\?\\") || starts_with(*path, L"\\\\.\\")) {
     return Failure::none;
   }
   bool network = !(path->path[1] == L':');
@@ -163,14 +162,15 @@ Failure long_form(Win32Name* path) {
   return Failure::none;
 }
 
-// A device name with its colon: SCRN: and CONS: the console (CON), a port
-// the Win32 device of that name ("\\.\COM1"); KYBD: and PIPE: have no Win32
-// device.  NUL and CON without a colon go to Win32 as they are written:
-// Win32 knows them in any directory.
-Failure colon_device_path(const DosDevice& device, Win32Name* out) {
+// The Win32 device of a device name, in any directory, whatever the
+// directories: NUL the null device ("\\.\NUL"); CON, SCRN: and CONS: the
+// console (CON); a port the Win32 device of that name ("\\.\COM1",
+// "\\.\PRN"); KYBD: and PIPE: have no Win32 device.
+Failure device_path(const DosDevice& device, Win32Name* out) {
   out->length = 0;
   out->path[0] = L'\0';
   switch (device.kind) {
+    case DeviceKind::null: append(out, L"\\\\.\\NUL", 7); break;
     case DeviceKind::console: append(out, L"CON", 3); break;
     case DeviceKind::port:
       append(out, L"\\\\.\\", 4);
@@ -185,8 +185,8 @@ Failure colon_device_path(const DosDevice& device, Win32Name* out) {
 }  // namespace
 
 Failure win32_name(const DosName& name, Win32Name* out) {
-  if (const DosDevice& device = dos_device_named(name.view()); device.form == DeviceForm::colon) {
-    return colon_device_path(device, out);
+  if (const DosDevice& device = dos_device_named(name.view()); device.kind != DeviceKind::none) {
+    return device_path(device, out);
   }
   if (has_overlong_part(name)) return Failure::name_too_long;
   Win32Name joined;
@@ -199,7 +199,7 @@ Failure win32_name(const DosName& name, Win32Name* out) {
 
 Failure open_failure(const Win32Name& name) {
   Failure failure = last_failure();
-  // A port that is not there is a unit that does not exist, not a file.
+  // A device that is not there is a unit that does not exist, not a file.
   if (name.device && (failure == Failure::file_not_found || failure == Failure::path_not_found)) {
     return Failure::no_such_unit;
   }

@@ -64,21 +64,34 @@ const Case kCases[] = {
     {"a file as a directory", "SUB\\F.TXT\\", "", 76},
     {"a part of 300 characters", "", std::string(300, 'P'), 64},
     {"a directory part of 300 characters", std::string(300, 'Q') + "\\", "B.ANS", 64},
-    {"a name of more than 260 characters", kDirectory80 + "\\" + kDirectory80 + "\\", kFile120,
-     0, kLongName},
+    {"a name of more than 260 characters", kDirectory80 + "\\" + kDirectory80 + "\\", kFile120, 0,
+     kLongName},
     {"a full path of more than 260 characters",
      "\x01\\" + kDirectory80 + "\\" + kDirectory80 + "\\", kFile120, 0, kLongName},
     {"a plain name", "", "B.ANS", 0, "B.ANS"},
     {"a relative directory", "SUB\\", "B.ANS", 0, "SUB/B.ANS"},
     // Names are code page 437 text, the host's own letters on both hosts.
-    {"code page 437 letters", "", "GR\x9a\xe1" "E-\x81.ANS", 0, "GR\u00dc\u00df" "E-\u00fc.ANS"},
+    {"code page 437 letters", "",
+     "GR\x9a\xe1"
+     "E-\x81.ANS",
+     0,
+     "GR\u00dc\u00df"
+     "E-\u00fc.ANS"},
     {"code page 437 letters in a directory", "\x01\\\x84RGER\\", "\x94L.ANS", 0,
      "\u00e4RGER/\u00f6L.ANS", "\u00e4RGER/\u00f6L.ANS"},
-    {"an existing name found ignoring ASCII case", "", "gr\x81\xe1" "e.ans", 0,
-     "GR\u00fc\u00df" "E.ANS", "GR\u00fc\u00df" "E.ANS"},
+    {"an existing name found ignoring ASCII case", "",
+     "gr\x81\xe1"
+     "e.ans",
+     0,
+     "GR\u00fc\u00df"
+     "E.ANS",
+     "GR\u00fc\u00df"
+     "E.ANS"},
     // The null device in any directory, also one that does not exist.
     {"the null device in missing directories", "C:\\ANY\\DIR\\", "NUL", 0},
     {"the null device with an extension, relative", "MISSING\\", "nul.ans", 0},
+    {"a port with its colon", "", "LPT1:", 68},
+    {"a device with its colon that no host has", "", "KYBD:", 68},
 };
 
 #ifdef _WIN32
@@ -106,8 +119,25 @@ const Difference kDifferences[] = {
     // Windows resolves ".." by the name, Linux by the file system.
     {"a missing directory and ..", "MISSING\\..\\B.ANS", "", 76, "", 0, "B.ANS"},
     // Windows ignores the case of every letter, Linux of A to Z only.
-    {"a letter beyond ASCII in the other case", "\x81" "ber.ans", "\u00dc" "BER.ANS", 0,
-     "\u00fc" "ber.ans", 0, "\u00dc" "BER.ANS"},
+    {"a letter beyond ASCII in the other case",
+     "\x81"
+     "ber.ans",
+     "\u00dc"
+     "BER.ANS",
+     0,
+     "\u00fc"
+     "ber.ans",
+     0,
+     "\u00dc"
+     "BER.ANS"},
+    // Windows' device names without a colon, in any directory and with any
+    // extension, are files on Linux; the machine here has none of them.
+    {"the printer", "PRN", "", 0, "PRN", 68, ""},
+    {"the printer with an extension", "PRN.ANS", "", 0, "PRN.ANS", 68, ""},
+    {"a parallel port", "LPT1", "", 0, "LPT1", 68, ""},
+    {"a parallel port with an extension", "lpt1.ans", "", 0, "lpt1.ans", 68, ""},
+    {"a parallel port in a directory", "SUB\\LPT1.ANS", "", 0, "SUB/LPT1.ANS", 68, ""},
+    {"a serial port", "COM9", "", 0, "COM9", 68, ""},
 };
 
 // Runs one configuration; checks the status, the file that got the bulletin
@@ -142,7 +172,8 @@ void expect_run(const char* what, const std::string& line2, const std::string& l
 }
 
 TEST(FileNames, TheSameNameGivesTheSameFileOrNumberOnEveryHost) {
-  for (const Case& c : kCases) expect_run(c.what, c.line2, c.line3, c.existing, c.status, c.written);
+  for (const Case& c : kCases)
+    expect_run(c.what, c.line2, c.line3, c.existing, c.status, c.written);
 }
 
 TEST(FileNames, WhereTheHostsPartEachDoesWhatItsDocumentSays) {

@@ -206,7 +206,8 @@ BOOL truncate_at_start(HANDLE file) {
 
 DWORD get_file_type(HANDLE handle) {
   if (fails(Op::stat)) return FILE_TYPE_UNKNOWN;
-  if (fault::is_fake(handle)) return fault::pretended_console(handle) ? FILE_TYPE_CHAR : FILE_TYPE_PIPE;
+  if (fault::is_fake(handle))
+    return fault::pretended_console(handle) ? FILE_TYPE_CHAR : FILE_TYPE_PIPE;
   return ::GetFileType(handle);
 }
 
@@ -248,7 +249,8 @@ BOOL get_console_mode(HANDLE console, DWORD* mode) {
 
 BOOL set_console_mode(HANDLE console, DWORD mode) {
   if (fails(Op::terminal)) return FALSE;
-  if (fault::is_fake(console)) return fault::pretended_console(console) ? TRUE : fault::not_a_console();
+  if (fault::is_fake(console))
+    return fault::pretended_console(console) ? TRUE : fault::not_a_console();
   return ::SetConsoleMode(console, mode);
 }
 
