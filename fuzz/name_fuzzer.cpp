@@ -21,8 +21,9 @@
 #include "files/file_name.h"
 #include "files/file_numbers.h"
 #include "input/text_reader.h"
-#include "platform/posix_devices.h"
+#include "platform/dos_devices.h"
 #include "platform/posix_files.h"
+#include "text/ascii.h"
 #include "run/message_table.h"
 #include "scratch_root.h"
 #include "support/fault_host_calls.h"
@@ -34,7 +35,7 @@ bool isolated = false;
 
 bool is_separator(char byte) { return byte == '\\' || byte == '/'; }
 
-char capital(char byte) { return byte >= 'a' && byte <= 'z' ? static_cast<char>(byte - 'a' + 'A') : byte; }
+char capital(char byte) { return static_cast<char>(ascii_capital(static_cast<std::uint8_t>(byte))); }
 
 // The error the name rules give `name`, or 0 when they accept it.
 int expected_error(std::string_view name) {
@@ -48,16 +49,17 @@ int expected_error(std::string_view name) {
     bool in_last_part = last_separator == std::string_view::npos || i > last_separator;
     if (in_last_part && (byte == '*' || byte == '?')) return 64;
   }
-  char drive = name.size() >= 2 && name[1] == ':' ? capital(name[0]) : platform::current_drive();
-  return platform::drive_exists(drive) ? 0 : 68;
+  // Only a drive that the name names is tested.
+  bool has_drive = name.size() >= 2 && name[1] == ':';
+  return !has_drive || platform::drive_exists(capital(name[0])) ? 0 : 68;
 }
 
 void check_accepted(std::string_view name, const platform::DosName& resolved) {
   bool has_drive = name.size() >= 2 && name[1] == ':';
   std::string_view rest = name.substr(has_drive ? 2 : 0);
-  char drive = has_drive ? capital(name[0]) : platform::current_drive();
+  char drive = has_drive ? capital(name[0]) : 0;  // 0: no drive named
   if (resolved.drive != drive) fuzz::property_broken("the drive is not the one the name gives");
-  if (!platform::drive_exists(resolved.drive)) fuzz::property_broken("a drive that does not exist");
+  if (has_drive && !platform::drive_exists(resolved.drive)) fuzz::property_broken("a drive that does not exist");
   if (resolved.view() != rest) fuzz::property_broken("the rest of the name is not kept as written");
   if (resolved.path[resolved.length] != '\0') fuzz::property_broken("the path is not NUL-terminated");
   if (resolved.from_root != (!rest.empty() && is_separator(rest[0]))) {
@@ -74,7 +76,7 @@ void check_accepted(std::string_view name, const platform::DosName& resolved) {
   if (resolved.from_root != (!spelled.empty() && spelled[0] == '/')) {
     fuzz::property_broken("the host spelling starts at / exactly for a name from the root");
   }
-  platform::posix::device_named(resolved);
+  platform::dos_device_named(resolved.view());
 }
 
 // Opening for reading goes through the whole host layer: the case-insensitive

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "bulletin/device_name.h"
+#include "files/device_name.h"
 #include "files/file_name.h"
 #include "files/file_numbers.h"
 #include "platform/platform.h"

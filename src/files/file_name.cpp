@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "run/fatal_error.h"
+#include "text/ascii.h"
 
 namespace {
 
@@ -34,10 +35,6 @@ bool breaks_rules(const Text& name) {
   return false;
 }
 
-char capital(std::uint8_t byte) {
-  return static_cast<char>(byte >= 'a' && byte <= 'z' ? byte - 'a' + 'A' : byte);
-}
-
 }  // namespace
 
 platform::DosName resolve_file_name(const Text& name, Where where) {
@@ -48,7 +45,7 @@ platform::DosName resolve_file_name(const Text& name, Where where) {
   platform::DosName resolved;
   std::size_t rest = 0;
   if (name.size() >= 2 && name[1] == ':') {
-    resolved.drive = capital(name[0]);
+    resolved.drive = static_cast<char>(ascii_capital(name[0]));
     rest = 2;
     if (!platform::drive_exists(resolved.drive)) fatal_error(ErrorNumber::device_unavailable, where);
   }

@@ -10,6 +10,7 @@ namespace {
 // that asking for every number's mode touches no record.
 constinit FileRecord records[kLastFileNumber]{};
 constinit FileMode modes[kLastFileNumber]{};
+int highest_claimed = 0;
 
 bool is_file_number(int number) { return number >= kFirstFileNumber && number <= kLastFileNumber; }
 
@@ -18,6 +19,8 @@ FileMode& mode_of(int number) { return modes[number - kFirstFileNumber]; }
 }  // namespace
 
 FileMode file_mode(int number) { return is_file_number(number) ? mode_of(number) : FileMode::free; }
+
+int highest_claimed_file_number() { return highest_claimed; }
 
 void check_file_number_free(int number, Where where) {
   if (!is_file_number(number)) fatal_error(ErrorNumber::bad_file_name_or_number, where);
@@ -39,6 +42,7 @@ FileRecord& claim_file_number(int number, FileMode mode, platform::Handle handle
   record.capacity = kFileBufferSize;
   record.handle = handle;
   mode_of(number) = mode;
+  if (number > highest_claimed) highest_claimed = number;
   return record;
 }
 

@@ -48,6 +48,10 @@ struct FileRecord {
 // outside 1 to 255.
 FileMode file_mode(int number);
 
+// The highest number ever claimed (0 before the first claim): no number above
+// it is open, so that closing every open file need look no further.
+int highest_claimed_file_number();
+
 // Before an open asks the host: 52 when `number` is not 1 to 255, 55 when it
 // is already open.
 void check_file_number_free(int number, Where where);

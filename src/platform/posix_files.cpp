@@ -6,10 +6,12 @@
 
 #include <cerrno>
 #include <cstring>
+#include <string_view>
 
 #include "platform/platform.h"
 #include "platform/posix_files.h"
 #include "platform/posix_host_calls.h"
+#include "text/ascii.h"
 #include "text/cp437.h"
 
 namespace platform {
@@ -17,18 +19,6 @@ namespace posix {
 namespace {
 
 bool is_separator(char c) { return c == '\\' || c == '/'; }
-
-unsigned char folded(char c) {
-  unsigned char byte = static_cast<unsigned char>(c);
-  return byte >= 'a' && byte <= 'z' ? static_cast<unsigned char>(byte - 'a' + 'A') : byte;
-}
-
-bool equal_ignoring_case(const char* a, const char* b, std::size_t length) {
-  for (std::size_t i = 0; i < length; ++i) {
-    if (folded(a[i]) != folded(b[i])) return false;
-  }
-  return true;
-}
 
 void append(HostPath* host, const char* bytes, std::size_t count) {
   std::memcpy(host->path + host->length, bytes, count);
@@ -71,7 +61,7 @@ Failure find_case_variant(const char* directory, const char* part, std::size_t l
       break;
     }
     const char* name = entry->d_name;
-    if (std::strlen(name) != length || !equal_ignoring_case(name, part, length)) continue;
+    if (!equal_ignoring_ascii_case(name, std::string_view(part, length))) continue;
     if (!found || std::memcmp(name, out, length) < 0) {
       std::memcpy(out, name, length);
       found = true;

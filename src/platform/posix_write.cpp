@@ -9,7 +9,7 @@
 #include <cstring>
 
 #include "platform/platform.h"
-#include "platform/posix_devices.h"
+#include "platform/dos_devices.h"
 #include "platform/posix_files.h"
 #include "platform/posix_host_calls.h"
 #include "platform/posix_terminal.h"
@@ -110,13 +110,21 @@ Failure make_blocking(int fd) {
   return host::set_status_flags(fd, 0) == 0 ? Failure::none : failure_of(errno);
 }
 
-// Where a name that is a device goes: false for a name that is no device.
+// Where a name that names a device goes on this host: the null device to
+// /dev/null; the console (CON, SCRN:, CONS:) to the controlling terminal,
+// /dev/tty (without one the open fails with "no such unit"); the ports and
+// the other colon names to no device at all, "no such unit".  A name that
+// is a device on Windows only is a file name here.  False for a name that is
+// no device.
 bool device_path(const DosName& name, HostPath* host, Failure* failure) {
-  switch (device_named(name)) {
-    case Device::none: return false;
-    case Device::null: set_host_path(host, kNullDevicePath); break;
-    case Device::console: set_host_path(host, kConsolePath); break;
-    case Device::unavailable: *failure = Failure::no_such_unit; return true;
+  const DosDevice& device = dos_device_named(name.view());
+  if (device.windows_only) return false;
+  switch (device.kind) {
+    case DeviceKind::none: return false;
+    case DeviceKind::null: set_host_path(host, "/dev/null"); break;
+    case DeviceKind::console: set_host_path(host, "/dev/tty"); break;
+    case DeviceKind::port:
+    case DeviceKind::absent: *failure = Failure::no_such_unit; return true;
   }
   *failure = Failure::none;
   return true;

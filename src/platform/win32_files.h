@@ -34,7 +34,7 @@ struct Win32Name {
 };
 
 // The full path of `name` (see above).  A device name with its colon
-// ("LPT1:", "SCRN:", letters in either case, anything behind the colon
+// ("LPT1:", "SCRN:", platform/dos_devices.h; anything behind the colon
 // ignored) names the Win32 device instead: SCRN: and CONS: the console (CON),
 // COM1:, COM2:, LPT1: to LPT3: those ports; KYBD: and PIPE: have no Win32
 // device and give Failure::no_such_unit.  A part of more than 255 characters,

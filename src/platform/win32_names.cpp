@@ -3,9 +3,11 @@
 // win32_host_calls.h.
 #include <cstring>
 
+#include "platform/dos_devices.h"
 #include "platform/platform.h"
 #include "platform/win32_files.h"
 #include "platform/win32_host_calls.h"
+#include "text/ascii.h"
 #include "text/cp437.h"
 
 namespace platform {
@@ -16,37 +18,7 @@ namespace {
 // The longest part of a path that Windows' file systems take.
 constexpr std::size_t kLongestPart = 255;
 
-struct ColonDevice {
-  char name[5];
-  const wchar_t* win32;  // nullptr: no such device here
-};
-
-constexpr ColonDevice kColonDevices[] = {
-    {"SCRN", L"CON"},
-    {"CONS", L"CON"},
-    {"COM1", L"\\\\.\\COM1"},
-    {"COM2", L"\\\\.\\COM2"},
-    {"LPT1", L"\\\\.\\LPT1"},
-    {"LPT2", L"\\\\.\\LPT2"},
-    {"LPT3", L"\\\\.\\LPT3"},
-    {"KYBD", nullptr},
-    {"PIPE", nullptr},
-};
-
-char capital(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
-
 bool is_separator(wchar_t c) { return c == L'\\' || c == L'/'; }
-
-// The device of a name "XXXX:...", or nullptr when it is none of them.
-const ColonDevice* colon_device(const DosName& name) {
-  if (name.from_root || name.length < 5 || name.path[4] != ':') return nullptr;
-  for (const ColonDevice& device : kColonDevices) {
-    bool same = true;
-    for (int i = 0; i < 4; ++i) same = same && capital(name.path[i]) == device.name[i];
-    if (same) return &device;
-  }
-  return nullptr;
-}
 
 bool starts_with(const Win32Name& path, const wchar_t* prefix) {
   std::size_t length = std::wcslen(prefix);
@@ -120,8 +92,8 @@ Failure full_path(const wchar_t* path, Win32Name* out) {
 Failure drive_directory(char letter, Win32Name* out) {
   Failure failure = current_directory(out);
   if (failure != Failure::none) return failure;
-  if (out->length >= 2 && out->path[1] == L':' &&
-      capital(static_cast<char>(out->path[0])) == letter) {
+  if (out->length >= 2 && out->path[1] == L':' && out->path[0] < 0x80 &&
+      ascii_capital(static_cast<std::uint8_t>(out->path[0])) == letter) {
     return Failure::none;
   }
   const wchar_t drive[] = {static_cast<wchar_t>(letter), L':', L'\0'};
@@ -191,15 +163,30 @@ Failure long_form(Win32Name* path) {
   return Failure::none;
 }
 
+// A device name with its colon: SCRN: and CONS: the console (CON), a port
+// the Win32 device of that name ("\\.\COM1"); KYBD: and PIPE: have no Win32
+// device.  NUL and CON without a colon go to Win32 as they are written:
+// Win32 knows them in any directory.
+Failure colon_device_path(const DosDevice& device, Win32Name* out) {
+  out->length = 0;
+  out->path[0] = L'\0';
+  switch (device.kind) {
+    case DeviceKind::console: append(out, L"CON", 3); break;
+    case DeviceKind::port:
+      append(out, L"\\\\.\\", 4);
+      append_name(out, device.name.data(), device.name.size());
+      break;
+    default: return Failure::no_such_unit;
+  }
+  out->device = true;
+  return Failure::none;
+}
+
 }  // namespace
 
 Failure win32_name(const DosName& name, Win32Name* out) {
-  if (const ColonDevice* device = colon_device(name)) {
-    if (device->win32 == nullptr) return Failure::no_such_unit;
-    out->length = 0;
-    append(out, device->win32, std::wcslen(device->win32));
-    out->device = true;
-    return Failure::none;
+  if (const DosDevice& device = dos_device_named(name.view()); device.form == DeviceForm::colon) {
+    return colon_device_path(device, out);
   }
   if (has_overlong_part(name)) return Failure::name_too_long;
   Win32Name joined;

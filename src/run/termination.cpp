@@ -8,7 +8,7 @@
 #include "run/fatal_error.h"
 
 void close_all_files() {
-  for (int number = kFirstFileNumber; number <= kLastFileNumber; ++number) {
+  for (int number = kFirstFileNumber; number <= highest_claimed_file_number(); ++number) {
     switch (file_mode(number)) {
       case FileMode::reading: close_read_file(number); break;
       case FileMode::writing: close_written_file(number); break;
