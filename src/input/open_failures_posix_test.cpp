@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <memory>
 #include <stdexcept>
 #include <string>
 
@@ -124,6 +125,22 @@ TEST_F(OpenFailuresTest, LocksOfAnotherProcess) {
     LockHolder holder(dir_.at("FILE.TXT"), LockHolder::Kind::flock_exclusive);
     EXPECT_TRUE(holder.locked());
     close_read_file(1);
+  }
+}
+
+// A kernel without the open file description query (before Linux 3.15)
+// refuses it with EINVAL: the classic query then answers, and still sees
+// another process's lock.
+TEST_F(OpenFailuresTest, WithoutTheOfdQueryTheClassicQueryAnswers) {
+  for (bool locked : {true, false}) {
+    fault::reset();
+    std::unique_ptr<LockHolder> holder;
+    if (locked) {
+      holder = std::make_unique<LockHolder>(dir_.at("FILE.TXT"), LockHolder::Kind::posix_write);
+    }
+    fault::fail(fault::Op::lock_test, 1, EINVAL);
+    EXPECT_EQ(open_status("FILE.TXT"), locked ? 70 : 0) << locked;
+    EXPECT_EQ(fault::calls(fault::Op::lock_test), 2) << locked;
   }
 }
 

@@ -108,11 +108,26 @@ bool was_read(const struct stat& info) {
 
 void forget_files_read() { files_read_count = 0; }
 
+namespace {
+
+// Who holds a lock on fd that conflicts with `lock`: the query of open file
+// description locks, which sees the classic POSIX locks too, where the
+// kernel has it (Linux 3.15 on); the classic query elsewhere.
+int query_lock(int fd, struct flock* lock) {
+#ifdef F_OFD_GETLK
+  int result = host::lock_test(fd, F_OFD_GETLK, lock);
+  if (result == 0 || errno != EINVAL) return result;
+#endif
+  return host::lock_test(fd, F_GETLK, lock);
+}
+
+}  // namespace
+
 Failure lock_conflict(int fd, short type) {
   struct flock lock {};
   lock.l_type = type;
   lock.l_whence = SEEK_SET;
-  if (host::lock_test(fd, &lock) != 0) {
+  if (query_lock(fd, &lock) != 0) {
     // A file system that keeps no locks: nobody can hold one.
     return errno == ENOLCK ? Failure::none : failure_of(errno);
   }

@@ -15,13 +15,7 @@ int ftruncate(int fd, off_t length) { return ::ftruncate(fd, length); }
 int fstat(int fd, struct stat* info) { return ::fstat(fd, info); }
 int stat(const char* path, struct stat* info) { return ::stat(path, info); }
 
-int lock_test(int fd, struct flock* lock) {
-#ifdef F_OFD_GETLK
-  int result = ::fcntl(fd, F_OFD_GETLK, lock);
-  if (result == 0 || errno != EINVAL) return result;
-#endif
-  return ::fcntl(fd, F_GETLK, lock);
-}
+int lock_test(int fd, int command, struct flock* lock) { return ::fcntl(fd, command, lock); }
 
 int set_status_flags(int fd, int flags) { return ::fcntl(fd, F_SETFL, flags); }
 

@@ -23,9 +23,9 @@ int close(int fd);
 int ftruncate(int fd, off_t length);
 int fstat(int fd, struct stat* info);
 int stat(const char* path, struct stat* info);
-// fcntl(F_OFD_GETLK) with a fallback to F_GETLK: who holds a lock on fd.
-// It only asks; no lock is ever taken.
-int lock_test(int fd, struct flock* lock);
+// fcntl(fd, command, lock) with a lock query, F_OFD_GETLK or F_GETLK: who
+// holds a lock on fd.  It only asks; no lock is ever taken.
+int lock_test(int fd, int command, struct flock* lock);
 // fcntl(F_SETFL): the file status flags (O_NONBLOCK and the like).
 int set_status_flags(int fd, int flags);
 

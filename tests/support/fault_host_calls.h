@@ -19,7 +19,7 @@ enum class Op {
   close,
   truncate,
   stat,           // stat and fstat
-  lock_test,      // the fcntl lock query (it takes no lock)
+  lock_test,      // each fcntl lock query, F_OFD_GETLK or F_GETLK (it takes no lock)
   status_flags,   // fcntl(F_SETFL)
   dir,            // opendir and readdir
   terminal,       // tcgetattr, tcsetattr, tcflush

@@ -108,13 +108,9 @@ int stat(const char* path, struct stat* info) {
   return ::stat(path, info);
 }
 
-int lock_test(int fd, struct flock* lock) {
+int lock_test(int fd, int command, struct flock* lock) {
   if (fails(Op::lock_test)) return -1;
-#ifdef F_OFD_GETLK
-  int result = ::fcntl(fd, F_OFD_GETLK, lock);
-  if (result == 0 || errno != EINVAL) return result;
-#endif
-  return ::fcntl(fd, F_GETLK, lock);
+  return ::fcntl(fd, command, lock);
 }
 
 int set_status_flags(int fd, int flags) {
