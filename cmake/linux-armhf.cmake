@@ -5,5 +5,7 @@
 set(CMAKE_SYSTEM_PROCESSOR arm)
 set(VARNOK10_CROSS_TRIPLET arm-linux-gnueabihf)
 set(VARNOK10_CROSS_QEMU qemu-arm)
+# The tests run on the processor of the Raspberry Pi 2, the first ARMv7 Pi.
+set(VARNOK10_CROSS_QEMU_CPU cortex-a7)
 set(VARNOK10_DEBIAN_ARCHITECTURE armhf)
 include(${CMAKE_CURRENT_LIST_DIR}/linux-cross.cmake)

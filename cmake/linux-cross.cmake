@@ -5,6 +5,7 @@
 #   CMAKE_SYSTEM_PROCESSOR       the target's processor
 #   VARNOK10_CROSS_TRIPLET       the compilers' prefix, e.g. aarch64-linux-gnu
 #   VARNOK10_CROSS_QEMU          the qemu-user emulator of that processor
+#   VARNOK10_CROSS_QEMU_CPU      optional: the processor it emulates
 #   VARNOK10_DEBIAN_ARCHITECTURE the Debian architecture of the package
 # Everything is linked statically, the tests too: they then run under
 # qemu-user without the target's libraries beside them.
@@ -28,4 +29,7 @@ set(CMAKE_EXE_LINKER_FLAGS_INIT "-static")
 find_program(VARNOK10_QEMU NAMES ${VARNOK10_CROSS_QEMU} NO_CMAKE_FIND_ROOT_PATH)
 if(VARNOK10_QEMU)
   set(CMAKE_CROSSCOMPILING_EMULATOR ${VARNOK10_QEMU})
+  if(VARNOK10_CROSS_QEMU_CPU)
+    list(APPEND CMAKE_CROSSCOMPILING_EMULATOR -cpu ${VARNOK10_CROSS_QEMU_CPU})
+  endif()
 endif()

@@ -2,7 +2,8 @@
 # The cross-built packages write the native program's bulletins, byte for byte:
 #   check_cross_bulletins.sh SOURCE_DIR NATIVE_PROGRAM PACKAGE.deb...
 # The program of each package (arm64, armhf, s390x) runs under the qemu-user
-# emulator of its architecture on the example (examples/) and on the golden
+# emulator of its architecture (on the oldest Raspberry Pi processor that the
+# package is for) on the example (examples/) and on the golden
 # winners file (tests/golden/WINNERS.ZRV); its bulletin, its output and its
 # exit status must equal those of the native program.
 set -euo pipefail
@@ -57,19 +58,19 @@ for deb in "$@"; do
   [ -f "$deb" ] || fail "no package $deb"
   architecture=$(dpkg-deb -f "$deb" Architecture)
   case $architecture in
-    arm64) emulator=qemu-aarch64 machine=AArch64 ;;
-    armhf) emulator=qemu-arm machine=ARM ;;
-    s390x) emulator=qemu-s390x machine='IBM S/390' ;;
+    arm64) emulator=(qemu-aarch64 -cpu cortex-a53) machine=AArch64 ;;  # Raspberry Pi 3
+    armhf) emulator=(qemu-arm -cpu cortex-a7) machine=ARM ;;           # Raspberry Pi 2
+    s390x) emulator=(qemu-s390x) machine='IBM S/390' ;;
     *) fail "$deb: no emulator known for architecture $architecture" ;;
   esac
-  command -v "$emulator" >/dev/null || fail "$emulator is not installed (Debian package qemu-user)"
+  command -v "${emulator[0]}" >/dev/null || fail "${emulator[0]} is not installed (Debian package qemu-user)"
   dpkg-deb -x "$deb" "$work/$architecture"
   program=$work/$architecture/usr/bin/varnok10
   # The package holds a program for its own architecture.
   LC_ALL=C readelf -h "$program" | grep -Eq "^ +Machine: +$machine\$" ||
     fail "$deb: usr/bin/varnok10 is not a program for $machine"
   for input in example golden; do
-    run "$architecture" "$input" "$emulator" "$program"
+    run "$architecture" "$input" "${emulator[@]}" "$program"
     for what in status stdout; do
       cmp -s "$work/runs/native/$input.$what" "$work/runs/$architecture/$input.$what" ||
         fail "$architecture on the $input: the $what differs from the native program's"
