@@ -69,7 +69,7 @@ void check_accepted(std::string_view name, const platform::DosName& resolved) {
   platform::posix::HostPath host;
   platform::posix::literal_host_path(resolved, &host);
   std::string_view spelled(host.path, host.length);
-  if (host.length > platform::kMaxNameLength + 1 || host.path[host.length] != '\0') {
+  if (host.length >= sizeof host.path || host.path[host.length] != '\0') {
     fuzz::property_broken("the host spelling overruns its buffer or is not NUL-terminated");
   }
   if (spelled.find('\\') != std::string_view::npos) fuzz::property_broken("a backslash in the host spelling");

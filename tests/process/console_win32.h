@@ -34,15 +34,19 @@ class Console {
   Console(const Console&) = delete;
   Console& operator=(const Console&) = delete;
 
+  // The waits below are bounds, not timings: on a loaded machine Wine can take
+  // many seconds to bring up a console program, and a run that needs more
+  // than a minute has hung.
+  //
   // Reads the console's rendering until `text` has appeared (true) or
   // `seconds` passed; escape sequences and spaces do not count.
-  bool wait_for(const std::string& text, double seconds = 10);
+  bool wait_for(const std::string& text, double seconds = 60);
   // Keys, as typed on the keyboard.
   void type(const std::string& keys);
   // Whether the program is still running after `seconds`.
   bool still_running_after(double seconds);
   // Waits for the end (at most `seconds`); the screen as the program left it.
-  Screen wait_exit(double seconds = 10);
+  Screen wait_exit(double seconds = 60);
   const std::string& rendering() const { return rendering_; }
   // The rendering without escape sequences and spaces, as wait_for sees it.
   std::string visible() const;

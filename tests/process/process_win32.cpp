@@ -141,8 +141,9 @@ Result run(const Options& options) {
   }
 
   // Read what arrives until the program has ended and the pipe is empty, at
-  // most 20 seconds.
-  double until = now() + 20;
+  // most a minute (a bound for a hung program: under load Wine can take many
+  // seconds to start one).
+  double until = now() + 60;
   char buffer[4096];
   bool ended = false;
   for (;;) {
