@@ -6,6 +6,8 @@
 #include <windows.h>
 
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -82,6 +84,35 @@ HANDLE open_inheritable(const std::string& path, DWORD access, DWORD disposition
                      &inherit, disposition, FILE_ATTRIBUTE_NORMAL, nullptr);
 }
 
+// Once in a long while Wine itself fails to start a program: CreateProcess
+// fails with ERROR_INTERNAL_ERROR before the program ran.  Only that start is
+// made again (at most twice more), and each retry is logged on standard error
+// and in the file VARNOK10_WINE_RETRY_LOG names (a host path), as
+// tools/wine-run logs the retries of a whole test program.
+void log_wine_retry(const std::string& program, int attempt) {
+  std::string note = "wine-run: Wine failed to start " + program +
+                     " (ERROR_INTERNAL_ERROR); start " + std::to_string(attempt + 1) + " of 3";
+  std::fprintf(stderr, "%s\n", note.c_str());
+  const char* log = std::getenv("VARNOK10_WINE_RETRY_LOG");
+  if (log == nullptr || log[0] != '/') return;
+  std::string path = std::string("Z:") + log;  // Wine's drive Z: is the host's root
+  for (char& c : path) c = c == '/' ? '\\' : c;
+  std::ofstream(path, std::ios::app) << note << '\n';
+}
+
+BOOL start_program(const std::string& program, std::string& command_line, DWORD flags,
+                   std::string& environment, const std::string& directory,
+                   STARTUPINFOA* startup, PROCESS_INFORMATION* process) {
+  for (int attempt = 1;; ++attempt) {
+    BOOL started = CreateProcessA(program.c_str(), command_line.data(), nullptr, nullptr, TRUE,
+                                  flags, environment.data(),
+                                  directory.empty() ? nullptr : directory.c_str(), startup,
+                                  process);
+    if (started || GetLastError() != ERROR_INTERNAL_ERROR || attempt == 3) return started;
+    log_wine_retry(program, attempt);
+  }
+}
+
 }  // namespace
 
 std::string binary() { return windows_path(VARNOK10_BINARY); }
@@ -122,10 +153,8 @@ Result run(const Options& options) {
   for (const std::string& a : options.arguments) append_quoted(&command_line, a);
   std::string environment = environment_block(options.environment);
   PROCESS_INFORMATION process{};
-  BOOL started = CreateProcessA(program.c_str(), command_line.data(), nullptr, nullptr, TRUE,
-                                DETACHED_PROCESS, environment.data(),
-                                options.directory.empty() ? nullptr : options.directory.c_str(),
-                                &startup, &process);
+  BOOL started = start_program(program, command_line, DETACHED_PROCESS, environment,
+                               options.directory, &startup, &process);
   CloseHandle(write_end);
   if (input != nullptr && input != INVALID_HANDLE_VALUE) CloseHandle(input);
   if (file != nullptr) CloseHandle(file);
