@@ -104,7 +104,8 @@ int main(int argc, char** argv) {
     for (int c = 0; c < 2; ++c) run_once(&commands[c], &commands[c].peak_rss[0]);
   }
   for (int i = 0; i < runs; ++i) {
-    for (int c = 0; c < 2; ++c) commands[c].times[i] = run_once(&commands[c], &commands[c].peak_rss[i]);
+    for (int c = 0; c < 2; ++c)
+      commands[c].times[i] = run_once(&commands[c], &commands[c].peak_rss[i]);
   }
   double minimum[2];
   for (int c = 0; c < 2; ++c) {

@@ -41,7 +41,7 @@ constexpr std::size_t kFieldsWidth = 17 + 5 + 52;
 constexpr std::size_t kRows = 10;
 
 bool isolated = false;
-std::string reference;      // the bulletin with ten empty winners
+std::string reference;  // the bulletin with ten empty winners
 std::size_t field_offset[kRows];
 
 using Files = std::map<std::string, std::string>;
@@ -114,7 +114,8 @@ Outcome run(std::string_view configuration, std::string_view winners) {
     }
   }
   if (text_store::live_total() != 0) {
-    fuzz::property_broken(std::to_string(text_store::live_total()) + " bytes left in the text store");
+    fuzz::property_broken(std::to_string(text_store::live_total()) +
+                          " bytes left in the text store");
   }
   return outcome;
 }
@@ -141,7 +142,8 @@ void check_screen(std::string bulletin) {
   for (ansi::Wrap wrap : {ansi::Wrap::at_once, ansi::Wrap::deferred}) {
     ansi::Screen screen(wrap);
     screen.feed(bulletin);
-    if (!screen.problems().empty()) fuzz::property_broken("the screen model: " + screen.problems()[0]);
+    if (!screen.problems().empty())
+      fuzz::property_broken("the screen model: " + screen.problems()[0]);
     if (screen.columns_since_clear() != 23 * 80 - 1 || screen.rows() != 23 ||
         screen.cursor_row() != 23 || screen.clears() != 1) {
       fuzz::property_broken("the bulletin does not paint 23 rows of 80 columns (" +
@@ -188,13 +190,17 @@ std::string expected_fields(std::string_view winners, std::size_t row, std::stri
 }
 
 void check_complete(const Outcome& outcome, std::string_view winners) {
-  if (outcome.console != kCompletionLine) fuzz::property_broken("a complete run printed something else");
+  if (outcome.console != kCompletionLine)
+    fuzz::property_broken("a complete run printed something else");
   if (outcome.changed.empty()) return;  // the bulletin went to the null device
-  if (outcome.changed.size() != 1) fuzz::property_broken("a complete run changed more than one file");
+  if (outcome.changed.size() != 1)
+    fuzz::property_broken("a complete run changed more than one file");
   const std::string& content = outcome.changed.begin()->second;
-  if (content.size() != reference.size() + 2 || content.compare(content.size() - 2, 2, "\r\n") != 0) {
+  if (content.size() != reference.size() + 2 ||
+      content.compare(content.size() - 2, 2, "\r\n") != 0) {
     fuzz::property_broken("the bulletin file holds " + std::to_string(content.size()) +
-                          " bytes, not the bulletin's " + std::to_string(reference.size()) + " and CR LF");
+                          " bytes, not the bulletin's " + std::to_string(reference.size()) +
+                          " and CR LF");
   }
   std::string bulletin = content.substr(0, reference.size());
   std::vector<fuzz::ModelLine> lines = fuzz::model_lines(winners);
@@ -203,11 +209,13 @@ void check_complete(const Outcome& outcome, std::string_view winners) {
   for (std::size_t r = 0; r < kRows; ++r) {
     std::string fields = expected_fields(winners, r + 1, current_rank, lines);
     if (bulletin.compare(field_offset[r], kFieldsWidth, fields) != 0) {
-      fuzz::property_broken("winner " + std::to_string(r + 1) + "'s fields are not what the rules give");
+      fuzz::property_broken("winner " + std::to_string(r + 1) +
+                            "'s fields are not what the rules give");
     }
     masked.replace(field_offset[r], kFieldsWidth, kFieldsWidth, ' ');
   }
-  if (masked != reference) fuzz::property_broken("the bulletin differs from the constant screen outside the fields");
+  if (masked != reference)
+    fuzz::property_broken("the bulletin differs from the constant screen outside the fields");
   check_screen(bulletin);
 }
 
@@ -221,7 +229,8 @@ void check_failed(const Outcome& outcome) {
   const std::string& console = outcome.console;
   if (console.size() != start.size() + 9 + 2 || console.compare(0, start.size(), start) != 0 ||
       console[start.size() + 4] != ':' || console.compare(console.size() - 2, 2, "\r\n") != 0) {
-    fuzz::property_broken("the report for error " + std::to_string(outcome.status) + " is not one report line");
+    fuzz::property_broken("the report for error " + std::to_string(outcome.status) +
+                          " is not one report line");
   }
   for (const auto& [path, content] : outcome.changed) {
     if (!content.empty()) fuzz::property_broken("a failed run left " + path + " with content");
@@ -240,7 +249,8 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
   std::size_t from = 0;
   for (std::size_t r = 0; r < kRows; ++r) {
     field_offset[r] = bulletin.find(std::string(17, '\x01'), from);
-    if (field_offset[r] == std::string::npos) fuzz::property_broken("the winners' fields cannot be found");
+    if (field_offset[r] == std::string::npos)
+      fuzz::property_broken("the winners' fields cannot be found");
     from = field_offset[r] + kFieldsWidth;
   }
   check_screen(reference);

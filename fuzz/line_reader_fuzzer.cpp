@@ -115,15 +115,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
 
   std::size_t end_of_data = input.find('\x1a');
-  std::size_t reads = end_of_data != std::string::npos ? end_of_data / kFileBufferSize + 1
-                                                       : (size + kFileBufferSize - 1) / kFileBufferSize + 1;
+  std::size_t reads = end_of_data != std::string::npos
+                          ? end_of_data / kFileBufferSize + 1
+                          : (size + kFileBufferSize - 1) / kFileBufferSize + 1;
   if (fault::calls(fault::Op::read) != static_cast<int>(reads)) {
     fuzz::property_broken(std::to_string(fault::calls(fault::Op::read)) + " host reads for " +
                           std::to_string(size) + " bytes, expected " + std::to_string(reads));
   }
   if (file_mode(kNumber) != FileMode::free) fuzz::property_broken("the file number is still open");
   if (text_store::live_total() != 0) {
-    fuzz::property_broken(std::to_string(text_store::live_total()) + " bytes left in the text store");
+    fuzz::property_broken(std::to_string(text_store::live_total()) +
+                          " bytes left in the text store");
   }
   return 0;
 }

@@ -23,10 +23,10 @@
 #include "input/text_reader.h"
 #include "platform/dos_devices.h"
 #include "platform/posix_files.h"
-#include "text/ascii.h"
 #include "run/message_table.h"
 #include "scratch_root.h"
 #include "support/fault_host_calls.h"
+#include "text/ascii.h"
 #include "text/text_store.h"
 
 namespace {
@@ -35,7 +35,9 @@ bool isolated = false;
 
 bool is_separator(char byte) { return byte == '\\' || byte == '/'; }
 
-char capital(char byte) { return static_cast<char>(ascii_capital(static_cast<std::uint8_t>(byte))); }
+char capital(char byte) {
+  return static_cast<char>(ascii_capital(static_cast<std::uint8_t>(byte)));
+}
 
 // The error the name rules give `name`, or 0 when they accept it.
 int expected_error(std::string_view name) {
@@ -59,9 +61,11 @@ void check_accepted(std::string_view name, const platform::DosName& resolved) {
   std::string_view rest = name.substr(has_drive ? 2 : 0);
   char drive = has_drive ? capital(name[0]) : 0;  // 0: no drive named
   if (resolved.drive != drive) fuzz::property_broken("the drive is not the one the name gives");
-  if (has_drive && !platform::drive_exists(resolved.drive)) fuzz::property_broken("a drive that does not exist");
+  if (has_drive && !platform::drive_exists(resolved.drive))
+    fuzz::property_broken("a drive that does not exist");
   if (resolved.view() != rest) fuzz::property_broken("the rest of the name is not kept as written");
-  if (resolved.path[resolved.length] != '\0') fuzz::property_broken("the path is not NUL-terminated");
+  if (resolved.path[resolved.length] != '\0')
+    fuzz::property_broken("the path is not NUL-terminated");
   if (resolved.from_root != (!rest.empty() && is_separator(rest[0]))) {
     fuzz::property_broken("from_root does not match the name's first separator");
   }
@@ -72,7 +76,8 @@ void check_accepted(std::string_view name, const platform::DosName& resolved) {
   if (host.length >= sizeof host.path || host.path[host.length] != '\0') {
     fuzz::property_broken("the host spelling overruns its buffer or is not NUL-terminated");
   }
-  if (spelled.find('\\') != std::string_view::npos) fuzz::property_broken("a backslash in the host spelling");
+  if (spelled.find('\\') != std::string_view::npos)
+    fuzz::property_broken("a backslash in the host spelling");
   if (resolved.from_root != (!spelled.empty() && spelled[0] == '/')) {
     fuzz::property_broken("the host spelling starts at / exactly for a name from the root");
   }
@@ -91,7 +96,8 @@ void check_open(std::string_view name) {
     status = exit.status;
   }
   if (status != 0 && !has_message(static_cast<ErrorNumber>(status))) {
-    fuzz::property_broken("opening ended with error " + std::to_string(status) + ", which has no text");
+    fuzz::property_broken("opening ended with error " + std::to_string(status) +
+                          ", which has no text");
   }
   if (file_mode(1) != FileMode::free) fuzz::property_broken("the file number is still open");
 }
@@ -135,7 +141,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     fuzz::leave_scratch();
   }
   if (text_store::live_total() != 0) {
-    fuzz::property_broken(std::to_string(text_store::live_total()) + " bytes left in the text store");
+    fuzz::property_broken(std::to_string(text_store::live_total()) +
+                          " bytes left in the text store");
   }
   return 0;
 }

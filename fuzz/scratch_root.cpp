@@ -124,7 +124,8 @@ std::string read_file(const std::string& path) {
   if (fd < 0) return content;
   char block[4096];
   ssize_t got;
-  while ((got = ::read(fd, block, sizeof block)) > 0) content.append(block, static_cast<std::size_t>(got));
+  while ((got = ::read(fd, block, sizeof block)) > 0)
+    content.append(block, static_cast<std::size_t>(got));
   ::close(fd);
   return content;
 }

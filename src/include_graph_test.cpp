@@ -21,10 +21,9 @@ struct Edge {
 };
 
 const Edge kForbidden[] = {
-    {"input", "bulletin"}, {"bulletin", "input"},
-    {"files", "input"},    {"files", "bulletin"},    {"files", "rank"},
-    {"text", "input"},     {"text", "bulletin"},     {"text", "rank"},  {"text", "files"},
-    {"platform", "input"}, {"platform", "bulletin"}, {"platform", "rank"},
+    {"input", "bulletin"}, {"bulletin", "input"}, {"files", "input"},       {"files", "bulletin"},
+    {"files", "rank"},     {"text", "input"},     {"text", "bulletin"},     {"text", "rank"},
+    {"text", "files"},     {"platform", "input"}, {"platform", "bulletin"}, {"platform", "rank"},
 };
 
 // The directories that the #include "dir/..." lines of `file` name.

@@ -37,7 +37,8 @@ constexpr std::string_view kLogoRow3 =
 constexpr std::string_view kCaptionNotice = " Only the ten best make it onto this board ";
 
 // The credits row, bright blue on grey.
-constexpr std::string_view kCredit = "Bulletin Generator by the varnok10 authors - good luck, callers";
+constexpr std::string_view kCredit =
+    "Bulletin Generator by the varnok10 authors - good luck, callers";
 
 namespace {
 
@@ -55,5 +56,4 @@ static_assert(visible_columns(kLogoRow3) == 80 && kLogoRow3.substr(0, 2) == "  "
 static_assert(ends_with_a_reset(kLogoRow1Art) && ends_with_a_reset(kLogoRow2) &&
               ends_with_a_reset(kLogoRow3));
 static_assert(visible_columns(kCaptionNotice) == 43);
-static_assert(visible_columns(kCredit) == 63 &&
-              kCredit.substr(0, 22) == "Bulletin Generator by ");
+static_assert(visible_columns(kCredit) == 63 && kCredit.substr(0, 22) == "Bulletin Generator by ");

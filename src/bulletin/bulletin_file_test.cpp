@@ -69,7 +69,8 @@ std::vector<Text> fill_store_leaving(std::size_t room) {
 
 // The report for `number` as it reaches the console, location aside.
 void expect_report(int number, const char* what) {
-  std::string expected = report_without_location(std::string(message_text(static_cast<ErrorNumber>(number))));
+  std::string expected =
+      report_without_location(std::string(message_text(static_cast<ErrorNumber>(number))));
   const std::string& report = fault::console_output();
   EXPECT_EQ(report.substr(0, expected.size()), expected) << what;
   EXPECT_EQ(report.size(), expected.size() + 9 + 2) << what;
@@ -197,12 +198,12 @@ TEST_F(BulletinFileTest, FailuresWhileWritingADiskFile) {
   const std::string line = text + "\r\n";
   struct Case {
     const char* what;
-    Op op;          // Op::count_: a short write instead
+    Op op;  // Op::count_: a short write instead
     int nth;
-    int error;      // or the bytes the short write stores
+    int error;  // or the bytes the short write stores
     int number;
     std::size_t kept;
-    int writes;     // host writes made in all
+    int writes;  // host writes made in all
   };
   const Case kCases[] = {
       {"first write, disk full", Op::write, 1, ENOSPC, 61, 0, 1},
@@ -373,8 +374,9 @@ TEST_F(BulletinFileTest, RefusedByTheFileSystem) {
   };
   // Also as root, whom the host would let write a read-only file.
   const Case kCases[] = {
-      {"ro.ans", 75}, {"RO.ANS", 75}, {"none.ans", 75}, {"dir.ans", 75},
-      {"missing\\b.ans", 76}, {"missing/deeper/b.ans", 76}, {"plain\\b.ans", 76},
+      {"ro.ans", 75},       {"RO.ANS", 75},         {"none.ans", 75},
+      {"dir.ans", 75},      {"missing\\b.ans", 76}, {"missing/deeper/b.ans", 76},
+      {"plain\\b.ans", 76},
   };
   for (const Case& c : kCases) {
     fault::reset();
@@ -394,8 +396,8 @@ TEST_F(BulletinFileTest, NamesAndFileNumbers) {
     int number;
   };
   const Case kCases[] = {
-      {"", 52}, {"b\"x.ans", 64}, {"b;x.ans", 64}, {"b*.ans", 64}, {"ab:c.ans", 64},
-      {"ABCD:", 64}, {"D:b.ans", 68}, {"d:\\b.ans", 68},
+      {"", 52},         {"b\"x.ans", 64}, {"b;x.ans", 64}, {"b*.ans", 64},
+      {"ab:c.ans", 64}, {"ABCD:", 64},    {"D:b.ans", 68}, {"d:\\b.ans", 68},
   };
   for (const Case& c : kCases) {
     fault::reset();
@@ -511,9 +513,11 @@ TEST_F(BulletinFileTest, AFailingQueryOfTheOpenHandleEndsTheRun) {
 
 TEST_F(BulletinFileTest, TheNullDeviceCompletesAndStoresNothing) {
   dir_.make_dir("sub");
-  const char* kNames[] = {"NUL", "nul", "NUL.ANS", "sub\\nul.txt", "C:\\NUL", "/dev/null",
-                          "C:\\dev\\null"};
-  const std::string text = "ab\x1a" "cd";
+  const char* kNames[] = {"NUL",     "nul",       "NUL.ANS",      "sub\\nul.txt",
+                          "C:\\NUL", "/dev/null", "C:\\dev\\null"};
+  const std::string text =
+      "ab\x1a"
+      "cd";
   for (const char* name : kNames) {
     fault::reset();
     EXPECT_EQ(write_file(name, text), 0) << name;
@@ -532,7 +536,7 @@ TEST_F(BulletinFileTest, TheNullDeviceCompletesAndStoresNothing) {
 // The console is the controlling terminal, which the test build does not
 // have; the other device names name nothing on this host.
 TEST_F(BulletinFileTest, DeviceNamesWithoutADevice) {
-  const char* kNames[] = {"CON",   "con.ans", "SCRN:", "cons:", "KYBD:", "COM1:",
+  const char* kNames[] = {"CON",   "con.ans", "SCRN:", "cons:",  "KYBD:", "COM1:",
                           "COM2:", "LPT1:",   "lpt2:", "LPT3:x", "PIPE:"};
   for (const char* name : kNames) {
     fault::reset();
@@ -579,7 +583,9 @@ TEST_F(TerminalFileTest, RawWhileOpenEveryByteButEndOfData) {
   ASSERT_TRUE(output_processing());
   scratch::WorkingDirectory here(dir_.path());
   Text name = text_of(slave_name_);
-  Text text = text_of("a\nb\x1a" "c\t\xdb");
+  Text text = text_of(
+      "a\nb\x1a"
+      "c\t\xdb");
   open_for_writing(name, 1);
   EXPECT_FALSE(output_processing());
   EXPECT_TRUE(open_file_record(1, FileMode::writing, Where::current()).character_device);

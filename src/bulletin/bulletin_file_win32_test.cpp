@@ -82,7 +82,8 @@ class BulletinFileWin32Test : public ::testing::Test {
 };
 
 TEST_F(BulletinFileWin32Test, BlocksOf512AndTheCutBeforeTheFirst) {
-  for (std::size_t length : {std::size_t{0}, std::size_t{510}, std::size_t{511}, std::size_t{3000}}) {
+  for (std::size_t length :
+       {std::size_t{0}, std::size_t{510}, std::size_t{511}, std::size_t{3000}}) {
     fault::reset();
     dir_.write("B.ANS", std::string(5000, 'o'));
     std::string line = sample_text(length);
@@ -171,7 +172,9 @@ TEST_F(BulletinFileWin32Test, AFailureBeforeTheFirstFlushLeavesTheFileEmpty) {
 }
 
 TEST_F(BulletinFileWin32Test, TheNullDeviceTakesEveryByteButTheEndOfDataByte) {
-  std::string line = "ab\x1a" "cd";
+  std::string line =
+      "ab\x1a"
+      "cd";
   for (const char* name : {"NUL", "nul", "sub\\NUL"}) {
     fault::reset();
     dir_.make_dir("sub");

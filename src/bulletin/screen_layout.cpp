@@ -38,18 +38,18 @@ constexpr std::string_view kCyan = "\x1b[36m";
 constexpr std::string_view kBold = "\x1b[1m";
 
 // Box-drawing characters of code page 437.
-constexpr char kSingleVertical = '\xB3';      // │
-constexpr char kDoubleVertical = '\xBA';      // ║
-constexpr char kSingleHorizontal = '\xC4';    // ─
-constexpr char kDoubleHorizontal = '\xCD';    // ═
-constexpr char kSingleDownRight = '\xDA';     // ┌
-constexpr char kSingleDownLeft = '\xBF';      // ┐
-constexpr char kSingleUpRight = '\xC0';       // └
-constexpr char kSingleUpLeft = '\xD9';        // ┘
-constexpr char kDoubleDownRight = '\xC9';     // ╔
-constexpr char kDoubleDownLeft = '\xBB';      // ╗
-constexpr char kDoubleUpRight = '\xC8';       // ╚
-constexpr char kDoubleUpLeft = '\xBC';        // ╝
+constexpr char kSingleVertical = '\xB3';    // │
+constexpr char kDoubleVertical = '\xBA';    // ║
+constexpr char kSingleHorizontal = '\xC4';  // ─
+constexpr char kDoubleHorizontal = '\xCD';  // ═
+constexpr char kSingleDownRight = '\xDA';   // ┌
+constexpr char kSingleDownLeft = '\xBF';    // ┐
+constexpr char kSingleUpRight = '\xC0';     // └
+constexpr char kSingleUpLeft = '\xD9';      // ┘
+constexpr char kDoubleDownRight = '\xC9';   // ╔
+constexpr char kDoubleDownLeft = '\xBB';    // ╗
+constexpr char kDoubleUpRight = '\xC8';     // ╚
+constexpr char kDoubleUpLeft = '\xBC';      // ╝
 
 constexpr std::string_view one(const char& byte) { return {&byte, 1}; }
 
@@ -182,12 +182,16 @@ constexpr Bytes kRowSuffixA = row_suffix(kBoldDarkGrey);
 constexpr Bytes kRowSuffixB = row_suffix(kDarkGrey);
 
 static_assert(visible_columns(kFrameTop.view()) == 81);
-static_assert(visible_columns(kCaptionOpening.view()) + visible_columns(kCaptionClosing.view()) == 80 - 43);
+static_assert(visible_columns(kCaptionOpening.view()) + visible_columns(kCaptionClosing.view()) ==
+              80 - 43);
 static_assert(visible_columns(kInnerBoxTop.view()) == 80);
 static_assert(visible_columns(kInnerBoxBottom.view()) == 80);
-static_assert(visible_columns(kCreditsOpening.view()) + visible_columns(kCreditsClosing.view()) == 80 - 63);
+static_assert(visible_columns(kCreditsOpening.view()) + visible_columns(kCreditsClosing.view()) ==
+              80 - 63);
 static_assert(visible_columns(kFrameBottom.view()) == 80);
-static_assert(visible_columns(kRowPrefixA.view()) + kWinnerRowWidth + visible_columns(kRowSuffixA.view()) == 80);
+static_assert(visible_columns(kRowPrefixA.view()) + kWinnerRowWidth +
+                  visible_columns(kRowSuffixA.view()) ==
+              80);
 static_assert(visible_columns(kRowPrefixB.view()) == 3 && visible_columns(kRowPrefixC.view()) == 3);
 static_assert(visible_columns(kRowSuffixB.view()) == 3);
 
@@ -244,8 +248,7 @@ Segments make_segments(const WinnerRow (&rows)[kWinnerRowCount]) {
   s.segment[1] = constant_segment(kLogoRow2, {}, {});
   s.segment[2] = constant_segment(kLogoRow3, {}, {});
   s.segment[3] = constant_segment(kFrameTop.view(), {}, {});
-  s.segment[4] =
-      constant_segment(kCaptionOpening.view(), kCaptionNotice, kCaptionClosing.view());
+  s.segment[4] = constant_segment(kCaptionOpening.view(), kCaptionNotice, kCaptionClosing.view());
   s.segment[5] = constant_segment(kInnerBoxTop.view(), {}, {});
   s.segment[6] = winner_segment(kRowPrefixA.view(), rows[0], kRowSuffixA.view());
   s.segment[7] = constant_segment(kInnerBoxBottom.view(), {}, {});
@@ -258,8 +261,7 @@ Segments make_segments(const WinnerRow (&rows)[kWinnerRowCount]) {
   }
   s.segment[18] = constant_segment(kInnerBoxBottom.view(), {}, {});
   s.segment[19] = constant_segment(kInnerBoxTop.view(), {}, {});
-  s.segment[20] =
-      constant_segment(kCreditsOpening.view(), kCredit, kCreditsClosing.view());
+  s.segment[20] = constant_segment(kCreditsOpening.view(), kCredit, kCreditsClosing.view());
   s.segment[21] = constant_segment(kInnerBoxBottom.view(), {}, {});
   s.segment[22] = constant_segment(kFrameBottom.view(), {}, {});
   return s;

@@ -33,14 +33,15 @@ std::string times(std::size_t n, char byte) { return std::string(n, byte); }
 
 // The segment bytes as the layout defines them, written out apart from the
 // program's own pieces.
-const std::string kFrameTop = cat({"  \x1b[0;1;30;47m\xDA", times(77, '\xC4'), "\x1b[37m\xBF\x1b[40m"});
+const std::string kFrameTop =
+    cat({"  \x1b[0;1;30;47m\xDA", times(77, '\xC4'), "\x1b[37m\xBF\x1b[40m"});
 const std::string kCaption =
     cat({" \x1b[0;1;30;47m\xB3 \x1b[33mName            Points Rang    \x1b[0;30;47m[\x1b[1;5;31m",
          kCaptionNotice, "\x1b[0;30;47m]\x1b[1;37m\xB3\x1b[40m"});
-const std::string kInnerTop = cat({" \x1b[0;1;30;47m\xB3\x1b[37m\xC9", times(75, '\xCD'),
-                                   "\x1b[30m\xBB\x1b[37m\xB3\x1b[40m"});
-const std::string kInnerBottom = cat({" \x1b[0;1;30;47m\xB3\x1b[37m\xC8\x1b[30m", times(75, '\xCD'),
-                                      "\xBC\x1b[37m\xB3\x1b[40m"});
+const std::string kInnerTop = cat(
+    {" \x1b[0;1;30;47m\xB3\x1b[37m\xC9", times(75, '\xCD'), "\x1b[30m\xBB\x1b[37m\xB3\x1b[40m"});
+const std::string kInnerBottom = cat(
+    {" \x1b[0;1;30;47m\xB3\x1b[37m\xC8\x1b[30m", times(75, '\xCD'), "\xBC\x1b[37m\xB3\x1b[40m"});
 const std::string kCredits =
     cat({" \x1b[0;1;30;47m\xB3\x1b[37m\xBA\x1b[0;34;47m**\x1b[1m**\x1b[36m**\x1b[34m", kCredit,
          "\x1b[36m**\x1b[34m**\x1b[0;34;47m**\x1b[1;30m\xBA\x1b[37m\xB3\x1b[40m"});
@@ -75,9 +76,15 @@ Rows rows_for(const std::vector<Winner>& winners) {
 }
 
 const std::vector<Winner> kWinners = {
-    {"200", "Alexander the Magnificent"}, {"150", "J\x81rgen Gro\xE1"}, {"57", "Bob"},
-    {"1234", "Seventeen Bytes!!"},        {"79", "M\x94we"},            {"050", "Nobody Zero"},
-    {"0", "Fresh Recruit"},               {"188", "Last One In"},       {"3", "Ninth"},
+    {"200", "Alexander the Magnificent"},
+    {"150", "J\x81rgen Gro\xE1"},
+    {"57", "Bob"},
+    {"1234", "Seventeen Bytes!!"},
+    {"79", "M\x94we"},
+    {"050", "Nobody Zero"},
+    {"0", "Fresh Recruit"},
+    {"188", "Last One In"},
+    {"3", "Ninth"},
     {"96", "Tenth"},
 };
 
@@ -148,7 +155,8 @@ Scanned scan(std::string_view bytes) {
     }
     EXPECT_EQ(bytes[i + 1], '[');
     std::size_t end = i + 2;
-    while (end < bytes.size() && (bytes[end] == ';' || (bytes[end] >= '0' && bytes[end] <= '9'))) ++end;
+    while (end < bytes.size() && (bytes[end] == ';' || (bytes[end] >= '0' && bytes[end] <= '9')))
+      ++end;
     scanned.sequences.emplace_back(std::string(bytes.substr(i + 2, end - i - 2)), bytes[end]);
     i = end;
   }
@@ -428,12 +436,13 @@ TEST_F(ScreenLayoutTest, PeakUseOfTheStore) {
   Rows rows = rows_for(kWinners);
   std::size_t rows_charge = text_store::live_total() - before;
   EXPECT_EQ(rows_charge, 10 * (text_store::charge_for(17) + text_store::charge_for(5) +
-                                 text_store::charge_for(52)));
+                               text_store::charge_for(52)));
   Segments segments = make_segments(rows.row);
   std::size_t segments_charge = text_store::live_total() - before - rows_charge;
   std::size_t first_half = 0;
   std::size_t second_half = 0;
-  for (std::size_t i = 0; i < kSegmentCount; ++i) (i < 10 ? first_half : second_half) += segments.segment[i].size();
+  for (std::size_t i = 0; i < kSegmentCount; ++i)
+    (i < 10 ? first_half : second_half) += segments.segment[i].size();
   // Joining needs the two halves and the final text at once.
   std::size_t joining = text_store::charge_for(first_half) + text_store::charge_for(second_half) +
                         text_store::charge_for(first_half + second_half);

@@ -14,11 +14,17 @@ bool is_separator(std::uint8_t byte) { return byte == '\\' || byte == '/'; }
 bool forbidden_anywhere(std::uint8_t byte) {
   if (byte < 0x20) return true;
   switch (byte) {
-    case '"': case '+': case ',': case ';': case '<': case '=': case '>':
-    case '[': case ']': case '|':
-      return true;
-    default:
-      return false;
+    case '"':
+    case '+':
+    case ',':
+    case ';':
+    case '<':
+    case '=':
+    case '>':
+    case '[':
+    case ']':
+    case '|': return true;
+    default: return false;
   }
 }
 
@@ -47,7 +53,8 @@ platform::DosName resolve_file_name(const Text& name, Where where) {
   if (name.size() >= 2 && name[1] == ':') {
     resolved.drive = static_cast<char>(ascii_capital(name[0]));
     rest = 2;
-    if (!platform::drive_exists(resolved.drive)) fatal_error(ErrorNumber::device_unavailable, where);
+    if (!platform::drive_exists(resolved.drive))
+      fatal_error(ErrorNumber::device_unavailable, where);
   }
   resolved.length = static_cast<std::uint16_t>(name.size() - rest);
   std::memcpy(resolved.path, name.data() + rest, resolved.length);

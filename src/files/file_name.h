@@ -2,8 +2,8 @@
 // DOS file names: resolved and tested before any file is opened, for reading
 // (the configuration and winners files) and for writing (the bulletin file).
 #include "platform/platform.h"
-#include "text/where.h"
 #include "text/text.h"
+#include "text/where.h"
 
 // Resolve and test `name`, in this order:
 //   - an empty name: error 52;

@@ -37,7 +37,11 @@ TEST_F(FileNameTest, DrivesSeparatorsAndRelativeNames) {
       {"c:out\\NEWS.ANS", {'C', false, "out\\NEWS.ANS"}},
       {"C:", {'C', false, ""}},
       {"..\\up.txt", {0, false, "..\\up.txt"}},
-      {"a b\\\x81" "ber.txt", {0, false, "a b\\\x81" "ber.txt"}},  // spaces, bytes above 0x7F
+      {"a b\\\x81"
+       "ber.txt",
+       {0, false,
+        "a b\\\x81"
+        "ber.txt"}},                 // spaces, bytes above 0x7F
       {"*\\x", {0, false, "*\\x"}},  // a wildcard before the last part
       {"d?r/name", {0, false, "d?r/name"}},
   };
@@ -57,10 +61,23 @@ TEST_F(FileNameTest, RefusedNames) {
   };
   const Case kCases[] = {
       {"", 52},
-      {"A\x01" "B", 64}, {std::string("A\0B", 3), 64}, {"A\x1f", 64}, {"\t", 64},
-      {"A\"B", 64}, {"A+B", 64}, {"A,B", 64}, {"A;B", 64}, {"A<B", 64},
-      {"A=B", 64}, {"A>B", 64}, {"A[B", 64}, {"A]B", 64}, {"A|B", 64},
-      {"AB:", 64},         // a colon elsewhere than second
+      {"A\x01"
+       "B",
+       64},
+      {std::string("A\0B", 3), 64},
+      {"A\x1f", 64},
+      {"\t", 64},
+      {"A\"B", 64},
+      {"A+B", 64},
+      {"A,B", 64},
+      {"A;B", 64},
+      {"A<B", 64},
+      {"A=B", 64},
+      {"A>B", 64},
+      {"A[B", 64},
+      {"A]B", 64},
+      {"A|B", 64},
+      {"AB:", 64},  // a colon elsewhere than second
       {":X", 64},
       {"C::X", 64},
       {"LPT1:", 64},       // a device name with its colon
@@ -69,11 +86,11 @@ TEST_F(FileNameTest, RefusedNames) {
       {"*", 64},
       {"C:?", 64},
       {std::string(platform::kMaxNameLength + 1, 'n'), 64},
-      {"D:X", 68},         // only drive C exists
+      {"D:X", 68},  // only drive C exists
       {"a:\\X", 68},
       {"Z:", 68},
       {"1:X", 68},
-      {"D:X+", 64},        // the name rules come before the drive
+      {"D:X+", 64},  // the name rules come before the drive
   };
   for (const Case& c : kCases) {
     fault::reset();

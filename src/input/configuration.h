@@ -1,8 +1,8 @@
 #pragma once
 // The configuration file VARNOK10.CFG in the current directory: four lines,
 // of which lines 2 and 3 give the bulletin file's path.
-#include "text/where.h"
 #include "text/text.h"
+#include "text/where.h"
 
 struct Configuration {
   Text lines[4];  // lines 1 to 4, exactly as read

@@ -15,9 +15,9 @@ namespace {
 using Lines = std::vector<std::string>;
 
 struct Outcome {
-  int status = 0;        // 0: the four lines were read
-  Lines lines;           // then these
-  std::string report;    // else what went to the console
+  int status = 0;      // 0: the four lines were read
+  Lines lines;         // then these
+  std::string report;  // else what went to the console
 };
 
 class ConfigurationTest : public ::testing::Test {
@@ -56,7 +56,10 @@ TEST_F(ConfigurationTest, FourReads) {
       {"three lines", "a\r\nb\r\nc\r\n", {}},
       {"three lines and one more CR LF", "a\r\nb\r\nc\r\n\r\n", {"a", "b", "c", ""}},
       {"four lines, the last without a line end", "a\r\nb\r\nc\r\nd", {"a", "b", "c", "d"}},
-      {"three lines, 0x1A, more lines", "a\r\nb\r\nc\r\n\x1a" "d\r\ne\r\n", {}},
+      {"three lines, 0x1A, more lines",
+       "a\r\nb\r\nc\r\n\x1a"
+       "d\r\ne\r\n",
+       {}},
       {"empty", "", {}},
       {"six lines", "a\r\nb\r\nc\r\nd\r\ne\r\nf\r\n", {"a", "b", "c", "d"}},
   };
@@ -76,7 +79,10 @@ TEST_F(ConfigurationTest, FourReads) {
 // three lines, the first for an empty file.
 TEST_F(ConfigurationTest, TheFailingReadReportsItsOwnLocation) {
   std::string three = read("a\r\nb\r\nc\r\n").report;
-  std::string three_then_end = read("a\r\nb\r\nc\r\n\x1a" "d\r\n").report;
+  std::string three_then_end = read(
+                                   "a\r\nb\r\nc\r\n\x1a"
+                                   "d\r\n")
+                                   .report;
   std::string empty = read("").report;
   std::string one = read("a\r\n").report;
   EXPECT_EQ(three, three_then_end);

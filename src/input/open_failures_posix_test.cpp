@@ -158,16 +158,15 @@ TEST_F(OpenFailuresTest, AFileThatMayNotBeReadIs75) {
   };
   const Case kCases[] = {
       {"SECRET.TXT", 75},
-      {"secret.txt", 75},     // found ignoring case, then refused
-      {"CLOSED\\IN.TXT", 75}, // a directory that may not be searched
+      {"secret.txt", 75},      // found ignoring case, then refused
+      {"CLOSED\\IN.TXT", 75},  // a directory that may not be searched
       {"FILE.TXT", 0},
   };
   for (const Case& c : kCases) {
     pid_t pid = fork();
     if (pid == 0) {
-      if (geteuid() == 0 &&
-          (setgroups(0, nullptr) != 0 || setresgid(65534, 65534, 65534) != 0 ||
-           setresuid(65534, 65534, 65534) != 0)) {
+      if (geteuid() == 0 && (setgroups(0, nullptr) != 0 || setresgid(65534, 65534, 65534) != 0 ||
+                             setresuid(65534, 65534, 65534) != 0)) {
         _exit(126);
       }
       fault::reset();

@@ -20,17 +20,17 @@ TEST_F(OpenFailuresTest, RealFiles) {
   };
   const Case kCases[] = {
       {"FILE.TXT", 0},
-      {"MISSING.TXT", 53},       // the file does not exist
-      {"NODIR\\FILE.TXT", 76},   // a directory of the path does not exist
+      {"MISSING.TXT", 53},      // the file does not exist
+      {"NODIR\\FILE.TXT", 76},  // a directory of the path does not exist
       {"NODIR\\SUB\\FILE.TXT", 76},
-      {"FILE.TXT\\X", 76},       // a file where a directory is expected
-      {"DIR", 75},               // a directory where a file is expected
+      {"FILE.TXT\\X", 76},  // a file where a directory is expected
+      {"DIR", 75},          // a directory where a file is expected
       {"DIR\\", 75},
-      {"C:", 75},                // the current directory itself
-      {"\\", 75},                // the root
+      {"C:", 75},  // the current directory itself
+      {"\\", 75},  // the root
       {"DIR\\MISSING.TXT", 53},
 #ifndef _WIN32
-      {"MISSING\\", 76},       // Windows (Wine at least) finds no file there: 53
+      {"MISSING\\", 76},  // Windows (Wine at least) finds no file there: 53
 #endif
   };
   for (const Case& c : kCases) {
@@ -46,11 +46,9 @@ TEST_F(OpenFailuresTest, HostFailuresOfTheOpen) {
     int status;
   };
   const Case kCases[] = {
-      {EMFILE, 53}, {ENFILE, 53},  // no free handle
-      {EACCES, 75}, {EPERM, 75},
-      {EAGAIN, 70},                // a mandatory lock
-      {EIO, 57},   {ENXIO, 68},
-      {ENOMEM, 53},
+      {EMFILE, 53},    {ENFILE, 53},                     // no free handle
+      {EACCES, 75},    {EPERM, 75},       {EAGAIN, 70},  // a mandatory lock
+      {EIO, 57},       {ENXIO, 68},       {ENOMEM, 53},
 #ifndef _WIN32
       {ENOMEDIUM, 71}, {EMEDIUMTYPE, 72},  // errno values that POSIX alone has
 #endif

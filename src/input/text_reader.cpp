@@ -82,12 +82,11 @@ class Line {
   }
 
  private:
-  std::string_view staged() const {
-    return {reinterpret_cast<const char*>(staging_), staged_};
-  }
+  std::string_view staged() const { return {reinterpret_cast<const char*>(staging_), staged_}; }
 
   void append_staged() {
-    if (line_.size() + staged_ > kLongestLine) fatal_error(ErrorNumber::out_of_string_space, where_);
+    if (line_.size() + staged_ > kLongestLine)
+      fatal_error(ErrorNumber::out_of_string_space, where_);
     line_ = line_.empty() ? text_of(staged(), where_) : join(line_, staged(), where_);
     staged_ = 0;
   }

@@ -6,8 +6,8 @@
 // neither it nor anything behind it is handed out.  Every other byte passes
 // unchanged.  The file is read in blocks of 512 bytes, one host read per
 // block and one last read that finds nothing (unless 0x1A ends the data).
-#include "text/where.h"
 #include "text/text.h"
+#include "text/where.h"
 
 // Open file `name` for reading as `number`, without exclusive use and without
 // a lock; nothing is read yet.  Errors: 52 (empty name, number not 1 to 255),

@@ -37,7 +37,8 @@ class TextReaderTest : public ::testing::Test {
 // Content of `size` bytes in lines of 10 (8 letters and CR LF).
 std::string lines_of_size(std::size_t size) {
   std::string content;
-  while (content.size() < size) content += content.size() % 10 < 8 ? 'a' : (content.size() % 10 == 8 ? '\r' : '\n');
+  while (content.size() < size)
+    content += content.size() % 10 < 8 ? 'a' : (content.size() % 10 == 8 ? '\r' : '\n');
   return content;
 }
 
@@ -140,8 +141,8 @@ TEST_F(TextReaderTest, AgreesWithTheLineRulesAcrossBlockBoundaries) {
 }
 
 TEST_F(TextReaderTest, EveryLineEndAtEveryPlaceOfABlockBoundary) {
-  const std::string kEnds[] = {"\r\n", "\r", "\n\r", "\n\r\r", "\r\r\n", "\0\r\n", "\n\0\r",
-                               "\r\x1a", "\x1a"};
+  const std::string kEnds[] = {"\r\n",   "\r",     "\n\r",   "\n\r\r", "\r\r\n",
+                               "\0\r\n", "\n\0\r", "\r\x1a", "\x1a"};
   for (const std::string& line_end : kEnds) {
     for (std::size_t before = 505; before <= 513; ++before) {
       std::string content = std::string(before, 'p') + line_end + "next\r\n";
@@ -253,9 +254,9 @@ TEST_F(TextReaderTest, ALineThatUsesUpMoreThanOneMebibyteIs14) {
   const std::string kNuls(kBound - 3, '\0');
   const Case kCases[] = {
       {"ab" + kNuls + "c\r\nnext\r\n", 0},  // exactly the bound, then CR LF
-      {"ab" + kNuls + "c", 0},                // exactly the bound, then the end
-      {"ab" + kNuls + "cd\r\n", 14},         // one byte more
-      {kNuls + std::string(4, '\0'), 14},    // NULs only, one more than the bound
+      {"ab" + kNuls + "c", 0},              // exactly the bound, then the end
+      {"ab" + kNuls + "cd\r\n", 14},        // one byte more
+      {kNuls + std::string(4, '\0'), 14},   // NULs only, one more than the bound
   };
   for (const Case& c : kCases) {
     fault::reset();
@@ -296,18 +297,16 @@ TEST_F(TextReaderTest, HostFailuresOfReadAndClose) {
     int status;
   };
   const Case kCases[] = {
-      {fault::Op::read, EIO, 57},          // the device fails
-      {fault::Op::read, EACCES, 75},       // refused on a disk file
-      {fault::Op::read, EISDIR, 75},
-      {fault::Op::read, EBUSY, 70},        // held by another process
-#ifndef _WIN32  // errno values that only POSIX has
+      {fault::Op::read, EIO, 57},                                        // the device fails
+      {fault::Op::read, EACCES, 75},                                     // refused on a disk file
+      {fault::Op::read, EISDIR, 75},      {fault::Op::read, EBUSY, 70},  // held by another process
+#ifndef _WIN32                             // errno values that only POSIX has
       {fault::Op::read, EAGAIN, 71},       // nothing has come yet: no wait
       {fault::Op::read, ENOMEDIUM, 71},    // the drive is not ready
       {fault::Op::read, EMEDIUMTYPE, 72},  // the medium is not recognised
 #endif
-      {fault::Op::read, EBADF, 75},        // any other failure on a disk file
-      {fault::Op::close, EIO, 57},
-      {fault::Op::close, EBADF, 75},
+      {fault::Op::read, EBADF, 75},  // any other failure on a disk file
+      {fault::Op::close, EIO, 57},        {fault::Op::close, EBADF, 75},
   };
   dir_.write("F.TXT", "a\r\nb\r\n");
   for (const Case& c : kCases) {

@@ -30,7 +30,8 @@ class PosixFilesTest : public ::testing::Test {
     fault::reset();
     for (const char* file : {"lower.txt", "Mixed.Txt", "case.txt", "CASE.txt", "Case.TXT",
                              "Both.txt", "BOTH.TXT", "sub/inner.txt", "Texts/a.ans"}) {
-      if (std::strchr(file, '/') != nullptr) dir_.make_dir(std::string(file, std::strchr(file, '/')));
+      if (std::strchr(file, '/') != nullptr)
+        dir_.make_dir(std::string(file, std::strchr(file, '/')));
       dir_.write(file, "x\r\n");
     }
   }
@@ -50,7 +51,11 @@ TEST_F(PosixFilesTest, LiteralSpellingForTheHost) {
       {dos_name("X"), "X"},
       {dos_name(""), "."},
       // Code page 437 in UTF-8: ü, ß, a box corner.
-      {dos_name("\\\x81" "ber\\\xe1\xc9", true), "/\xc3\xbc" "ber/\xc3\x9f\xe2\x95\x94"},
+      {dos_name("\\\x81"
+                "ber\\\xe1\xc9",
+                true),
+       "/\xc3\xbc"
+       "ber/\xc3\x9f\xe2\x95\x94"},
   };
   for (const Case& c : kCases) {
     platform::posix::HostPath host;
@@ -176,17 +181,25 @@ TEST_F(PosixFilesTest, TheErrnoTable) {
     Failure failure;
   };
   const Case kCases[] = {
-      {ENOENT, Failure::file_not_found},   {ENOTDIR, Failure::path_not_found},
-      {EACCES, Failure::access_denied},    {EISDIR, Failure::access_denied},
-      {EAGAIN, Failure::sharing_violation}, {EMFILE, Failure::too_many_open},
-      {ENFILE, Failure::too_many_open},    {EROFS, Failure::write_protected},
-      {ENOSPC, Failure::disk_full},        {EIO, Failure::device_fault},
-      {ENXIO, Failure::no_such_unit},      {ENOMEDIUM, Failure::not_ready},
-      {EMEDIUMTYPE, Failure::media_unrecognised}, {ENAMETOOLONG, Failure::name_too_long},
+      {ENOENT, Failure::file_not_found},
+      {ENOTDIR, Failure::path_not_found},
+      {EACCES, Failure::access_denied},
+      {EISDIR, Failure::access_denied},
+      {EAGAIN, Failure::sharing_violation},
+      {EMFILE, Failure::too_many_open},
+      {ENFILE, Failure::too_many_open},
+      {EROFS, Failure::write_protected},
+      {ENOSPC, Failure::disk_full},
+      {EIO, Failure::device_fault},
+      {ENXIO, Failure::no_such_unit},
+      {ENOMEDIUM, Failure::not_ready},
+      {EMEDIUMTYPE, Failure::media_unrecognised},
+      {ENAMETOOLONG, Failure::name_too_long},
       {EBADF, Failure::other},
       {0, Failure::other},
   };
-  for (const Case& c : kCases) EXPECT_EQ(platform::posix::failure_of(c.error), c.failure) << c.error;
+  for (const Case& c : kCases)
+    EXPECT_EQ(platform::posix::failure_of(c.error), c.failure) << c.error;
 }
 
 }  // namespace

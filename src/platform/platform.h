@@ -40,22 +40,22 @@ using Handle = std::intptr_t;
 // speaks (see run/failure_classification.h).
 enum class Failure : std::uint8_t {
   none,
-  path_not_found,         // a directory of the path does not exist
-  file_not_found,         // the file itself does not exist
-  access_denied,          // refused: read-only file, a directory, permissions
-  sharing_violation,      // another process holds the file locked
-  no_room_in_directory,   // a create found no room for the entry
-  too_many_open,          // no free handle
-  disk_full,              // a write stored fewer bytes than given
-  write_protected,        // the medium is read-only
-  no_such_unit,           // the drive or device does not exist
+  path_not_found,        // a directory of the path does not exist
+  file_not_found,        // the file itself does not exist
+  access_denied,         // refused: read-only file, a directory, permissions
+  sharing_violation,     // another process holds the file locked
+  no_room_in_directory,  // a create found no room for the entry
+  too_many_open,         // no free handle
+  disk_full,             // a write stored fewer bytes than given
+  write_protected,       // the medium is read-only
+  no_such_unit,          // the drive or device does not exist
   out_of_paper,
   write_fault,
   not_ready,
   media_unrecognised,
-  device_fault,           // any other fault the device reports
-  name_too_long,          // a part of the name, or the whole path, is longer
-                          // than the host takes
+  device_fault,   // any other fault the device reports
+  name_too_long,  // a part of the name, or the whole path, is longer
+                  // than the host takes
   other,
 };
 

@@ -63,7 +63,9 @@ void write_all(int fd, const char* bytes, std::size_t count) {
 constexpr long kKeyPauseNanoseconds = 250L * 1000 * 1000;
 
 void pause_briefly() {
-  struct timespec pause {0, kKeyPauseNanoseconds};
+  struct timespec pause {
+    0, kKeyPauseNanoseconds
+  };
   while (host::nanosleep(&pause) != 0 && errno == EINTR) {
   }
 }

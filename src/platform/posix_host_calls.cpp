@@ -20,7 +20,9 @@ int lock_test(int fd, int command, struct flock* lock) { return ::fcntl(fd, comm
 int set_status_flags(int fd, int flags) { return ::fcntl(fd, F_SETFL, flags); }
 
 DIR* opendir(const char* path) { return ::opendir(path); }
-struct dirent* readdir(DIR* dir) { return ::readdir(dir); }
+struct dirent* readdir(DIR* dir) {
+  return ::readdir(dir);
+}
 int closedir(DIR* dir) { return ::closedir(dir); }
 
 int tcgetattr(int fd, struct termios* settings) { return ::tcgetattr(fd, settings); }

@@ -8,8 +8,8 @@
 #include <cerrno>
 #include <cstring>
 
-#include "platform/platform.h"
 #include "platform/dos_devices.h"
+#include "platform/platform.h"
 #include "platform/posix_files.h"
 #include "platform/posix_host_calls.h"
 #include "platform/posix_terminal.h"

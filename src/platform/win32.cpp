@@ -92,10 +92,8 @@ bool is_key_press(const INPUT_RECORD& record) {
     case VK_NUMLOCK:
     case VK_SCROLL:
     case VK_LWIN:
-    case VK_RWIN:
-      return false;
-    default:
-      return true;
+    case VK_RWIN: return false;
+    default: return true;
   }
 }
 
@@ -109,8 +107,7 @@ void start_up() {
   // The console shows the system's bytes as code page 437, whatever it used
   // before; the code page it had comes back at the end.
   UINT code_page = host::get_console_output_cp();
-  if (code_page != 0 && code_page != kCodePage437 &&
-      host::set_console_output_cp(kCodePage437)) {
+  if (code_page != 0 && code_page != kCodePage437 && host::set_console_output_cp(kCodePage437)) {
     previous_code_page = code_page;
   }
   host::set_console_ctrl_handler(restore_before_ending, TRUE);

@@ -118,8 +118,8 @@ Failure set_raw_mode(Handle handle) {
   if (!host::get_console_mode(device, &mode)) return Failure::none;
   // The console shows the bulletin's escape sequences as colours and cursor
   // moves rather than as characters, where it knows them.
-  if (host::set_console_mode(device, mode | ENABLE_PROCESSED_OUTPUT |
-                                         ENABLE_VIRTUAL_TERMINAL_PROCESSING)) {
+  if (host::set_console_mode(device,
+                             mode | ENABLE_PROCESSED_OUTPUT | ENABLE_VIRTUAL_TERMINAL_PROCESSING)) {
     win32::raw_console = device;
     win32::raw_console_mode = mode;
   }

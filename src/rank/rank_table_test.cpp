@@ -36,11 +36,26 @@ std::vector<Expected> expected_scale() {
   };
   for (int n = 31; n >= 5; --n) scale.push_back({4 * n + 60, 4 * n + 63, star_general(n)});
   const char* const below[] = {
-      "General ****",   "Lieutenant General ***", "Major General **", "Brigadier General *",
-      "Colonel",        "Lieutenant Colonel",     "Major",            "Captain",
-      "First Lieutenant", "Second Lieutenant",    "Sergeant Major",   "Master Sergeant",
-      "Sergeant First Class", "Staff Sergeant",   "Sergeant",         "Corporal",
-      "Lance Corporal", "Private First Class",    "Private",          "Civilian",
+      "General ****",
+      "Lieutenant General ***",
+      "Major General **",
+      "Brigadier General *",
+      "Colonel",
+      "Lieutenant Colonel",
+      "Major",
+      "Captain",
+      "First Lieutenant",
+      "Second Lieutenant",
+      "Sergeant Major",
+      "Master Sergeant",
+      "Sergeant First Class",
+      "Staff Sergeant",
+      "Sergeant",
+      "Corporal",
+      "Lance Corporal",
+      "Private First Class",
+      "Private",
+      "Civilian",
   };
   int key = 79;
   for (const char* title : below) {
@@ -121,19 +136,44 @@ TEST_F(RankTableTest, EdgesOfTheScale) {
     const char* points;
     std::string title;
   } cases[] = {
-      {"200", "35 Star General " + stars(35)}, {"199", star_general(34)}, {"196", star_general(34)},
-      {"195", star_general(33)},               {"193", star_general(33)}, {"192", star_general(32)},
-      {"188", star_general(32)},               {"187", star_general(31)}, {"0", "Civilian"},
-      {"1", "Civilian"},                       {"2", "Civilian"},         {"3", "Civilian"},
-      {"4", "Private"},                        {"79", "General ****"},    {"80", "5 Star General *****"},
+      {"200", "35 Star General " + stars(35)},
+      {"199", star_general(34)},
+      {"196", star_general(34)},
+      {"195", star_general(33)},
+      {"193", star_general(33)},
+      {"192", star_general(32)},
+      {"188", star_general(32)},
+      {"187", star_general(31)},
+      {"0", "Civilian"},
+      {"1", "Civilian"},
+      {"2", "Civilian"},
+      {"3", "Civilian"},
+      {"4", "Private"},
+      {"79", "General ****"},
+      {"80", "5 Star General *****"},
   };
   for (const auto& c : cases) EXPECT_EQ(rank_after(c.points), c.title) << c.points;
 }
 
 TEST_F(RankTableTest, TextsThatAreNoKeyLeaveTheRankAlone) {
   const std::string unmatched[] = {
-      "201", "-1", "1000", "12a", "007", "", "50 ", " 50", "050", "+50", "50.0",
-      "5O", std::string("50\0", 3), "2000", "00", "-0", "\t50",
+      "201",
+      "-1",
+      "1000",
+      "12a",
+      "007",
+      "",
+      "50 ",
+      " 50",
+      "050",
+      "+50",
+      "50.0",
+      "5O",
+      std::string("50\0", 3),
+      "2000",
+      "00",
+      "-0",
+      "\t50",
   };
   for (const std::string& points : unmatched) {
     EXPECT_EQ(rank_after(points), "") << points;
@@ -176,8 +216,8 @@ TEST_F(RankTableTest, NoLookupLeavesAnythingInTheStore) {
     Text points = text_of("99");
     Text current;
     for (int i = 0; i < 10; ++i) rank_lookup(points, current);
-    EXPECT_EQ(text_store::live_total() - before, text_store::charge_for(points.size()) +
-                                                     text_store::charge_for(current.size()));
+    EXPECT_EQ(text_store::live_total() - before,
+              text_store::charge_for(points.size()) + text_store::charge_for(current.size()));
   }
   EXPECT_EQ(text_store::live_total(), before);
 }

@@ -32,8 +32,8 @@ const std::string kBulletin = "out/BULL.ANS";
 const std::string kOld = "an old bulletin, longer than nothing";
 
 std::string winners_file() {
-  const char* kNames[] = {"Anna", "Bert", "Carla", "Dieter", "Eva",
-                          "Fritz", "Gabi", "Hans", "Ilse", "J\x94rg"};
+  const char* kNames[] = {"Anna",  "Bert", "Carla", "Dieter", "Eva",
+                          "Fritz", "Gabi", "Hans",  "Ilse",   "J\x94rg"};
   const char* kPoints[] = {"200", "150", "120", "99", "75", "50", "20", "10", "5", "0"};
   std::string file;
   for (int i = 0; i < 10; ++i) file += std::string(kPoints[i]) + "\r\n" + kNames[i] + "\r\n";
@@ -162,9 +162,8 @@ TEST_F(BulletinRunTest, TwoRunsWriteTheSameBytes) {
 }
 
 TEST_F(BulletinRunTest, EmptyLinesTwoAndThreeAre52) {
-  Outcome outcome = run_with(kOld.c_str(), [this] {
-    dir_.write("VARNOK10.CFG", "a\r\n\r\n\r\nd\r\n");
-  });
+  Outcome outcome =
+      run_with(kOld.c_str(), [this] { dir_.write("VARNOK10.CFG", "a\r\n\r\n\r\nd\r\n"); });
   EXPECT_EQ(outcome.status, 52);
   EXPECT_TRUE(is_report(outcome.console, 52));
   EXPECT_EQ(outcome.bulletin, kOld);
@@ -172,9 +171,9 @@ TEST_F(BulletinRunTest, EmptyLinesTwoAndThreeAre52) {
 
 // The failing steps of a run, and what each leaves.  Host calls in a run
 // with an existing bulletin file: opens 1 the console (/dev/tty, or CONOUT$
-// on Windows: refused in the test build), 2 VARNOK10.CFG, 3 WINNERS.ZRV, 4 the bulletin; reads 1 the
-// configuration, 2 and 3 the winners; closes 1, 2 and 3 in the same order;
-// writes 1 to 6 the bulletin's blocks, the 6th at close.
+// on Windows: refused in the test build), 2 VARNOK10.CFG, 3 WINNERS.ZRV, 4 the bulletin; reads 1
+// the configuration, 2 and 3 the winners; closes 1, 2 and 3 in the same order; writes 1 to 6 the
+// bulletin's blocks, the 6th at close.
 TEST_F(BulletinRunTest, FailuresStepByStep) {
   enum class Left { untouched, empty, blocks, full };
   struct Case {
@@ -182,7 +181,7 @@ TEST_F(BulletinRunTest, FailuresStepByStep) {
     bool existing;  // the bulletin file exists before the run
     Op op;          // Op::count_: a short write
     int nth;
-    int error;      // or the bytes a short write stores
+    int error;  // or the bytes a short write stores
     int number;
     Left left;
     std::size_t kept = 0;  // with Left::blocks
@@ -242,12 +241,8 @@ TEST_F(BulletinRunTest, FailuresStepByStep) {
         EXPECT_TRUE(outcome.bulletin_exists) << c.what;
         EXPECT_EQ(outcome.bulletin, "") << c.what;
         break;
-      case Left::blocks:
-        EXPECT_EQ(outcome.bulletin, reference_.substr(0, c.kept)) << c.what;
-        break;
-      case Left::full:
-        EXPECT_EQ(outcome.bulletin, reference_) << c.what;
-        break;
+      case Left::blocks: EXPECT_EQ(outcome.bulletin, reference_.substr(0, c.kept)) << c.what; break;
+      case Left::full: EXPECT_EQ(outcome.bulletin, reference_) << c.what; break;
     }
   }
 }
@@ -387,8 +382,7 @@ TEST_F(BulletinRunTest, TheStoreRunningOutOfRoomAtEveryStep) {
   EXPECT_EQ(in_rows.size(), 1u) << "the row fields report their own line";
   EXPECT_GE(in_segments.size(), 2u) << "each segment its own address";
   EXPECT_TRUE(reader_record) << "an input file's record that does not fit";
-  EXPECT_EQ(seen[0].location.substr(0, 4) == rows || seen[0].location.substr(0, 4) == layout,
-            false)
+  EXPECT_EQ(seen[0].location.substr(0, 4) == rows || seen[0].location.substr(0, 4) == layout, false)
       << "the readers first";
 }
 
@@ -402,8 +396,7 @@ struct Sweep {
   int error;
 };
 
-class BulletinRunSweepTest : public BulletinRunTest,
-                             public ::testing::WithParamInterface<Sweep> {};
+class BulletinRunSweepTest : public BulletinRunTest, public ::testing::WithParamInterface<Sweep> {};
 
 void expect_sane(const Outcome& outcome, bool existed, const std::string& reference,
                  const std::string& what) {
@@ -478,34 +471,41 @@ TEST_F(BulletinRunTest, EveryWriteStoresOnlyPart) {
 }
 
 const Sweep kSweeps[] = {
-    {Op::open, EACCES},  {Op::open, EMFILE},   {Op::create, ENOSPC}, {Op::read, EIO},
-    {Op::write, EIO},    {Op::write, ENOSPC},  {Op::truncate, EIO},  {Op::close, EIO},
-    {Op::stat, EACCES},  {Op::stat, EIO},
+    {Op::open, EACCES},
+    {Op::open, EMFILE},
+    {Op::create, ENOSPC},
+    {Op::read, EIO},
+    {Op::write, EIO},
+    {Op::write, ENOSPC},
+    {Op::truncate, EIO},
+    {Op::close, EIO},
+    {Op::stat, EACCES},
+    {Op::stat, EIO},
 #ifndef _WIN32
     // The lock test and the directory check are calls of the POSIX layer alone.
-    {Op::lock_test, EINVAL}, {Op::dir, EIO},
+    {Op::lock_test, EINVAL},
+    {Op::dir, EIO},
 #endif
     {Op::terminal, EIO},
 };
 
-INSTANTIATE_TEST_SUITE_P(
-    HostOperations, BulletinRunSweepTest, ::testing::ValuesIn(kSweeps),
-    [](const ::testing::TestParamInfo<Sweep>& info) {
-      std::string op;
-      switch (info.param.op) {
-        case Op::open: op = "open"; break;
-        case Op::create: op = "create"; break;
-        case Op::read: op = "read"; break;
-        case Op::write: op = "write"; break;
-        case Op::close: op = "close"; break;
-        case Op::truncate: op = "truncate"; break;
-        case Op::stat: op = "stat"; break;
-        case Op::lock_test: op = "lock_test"; break;
-        case Op::dir: op = "dir"; break;
-        case Op::terminal: op = "terminal"; break;
-        default: op = "other"; break;
-      }
-      return op + "_" + std::to_string(info.param.error);
-    });
+INSTANTIATE_TEST_SUITE_P(HostOperations, BulletinRunSweepTest, ::testing::ValuesIn(kSweeps),
+                         [](const ::testing::TestParamInfo<Sweep>& info) {
+                           std::string op;
+                           switch (info.param.op) {
+                             case Op::open: op = "open"; break;
+                             case Op::create: op = "create"; break;
+                             case Op::read: op = "read"; break;
+                             case Op::write: op = "write"; break;
+                             case Op::close: op = "close"; break;
+                             case Op::truncate: op = "truncate"; break;
+                             case Op::stat: op = "stat"; break;
+                             case Op::lock_test: op = "lock_test"; break;
+                             case Op::dir: op = "dir"; break;
+                             case Op::terminal: op = "terminal"; break;
+                             default: op = "other"; break;
+                           }
+                           return op + "_" + std::to_string(info.param.error);
+                         });
 
 }  // namespace

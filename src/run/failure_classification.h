@@ -12,9 +12,9 @@ enum class FileOperation : std::uint8_t {
   open_for_writing,  // the open of an existing file
   create,            // creating a file that did not exist
   read,
-  write,             // a write, a flush or the truncation at the first flush
+  write,  // a write, a flush or the truncation at the first flush
   close,
-  raw_mode,          // switching a character device to raw mode
+  raw_mode,  // switching a character device to raw mode
 };
 
 ErrorNumber error_number_for(FileOperation operation, platform::Failure failure,

@@ -5,11 +5,11 @@
 #include <cstdlib>
 #include <string>
 
+#include "platform/platform.h"
 #include "run/location.h"
 #include "run/message_table.h"
-#include "platform/platform.h"
-#include "text/where.h"
 #include "support/exit_status.h"
+#include "text/where.h"
 
 namespace {
 
@@ -28,7 +28,9 @@ const Expected kTable[] = {
     {27, "Papier zu Ende"},
     {52, "Falscher Dateiname oder Dateinummer"},
     {53, "Datei nicht gefunden"},
-    {55, "Datei bereits ge\x94" "ffnet"},
+    {55,
+     "Datei bereits ge\x94"
+     "ffnet"},
     {57, "Ger\x84te-E/A-Fehler"},
     {61, "Diskette/Festplatte voll"},
     {62, "Eingabe nach Dateiende"},
@@ -85,9 +87,10 @@ TEST_F(FatalErrorTest, InteractiveConsoleHoldsTheKeyPrompt) {
   Where where = Where::current();
   int status = exit_status_of([&] { fatal_error(ErrorNumber::file_not_found, where); });
   EXPECT_EQ(status, 53);
-  EXPECT_EQ(fault::console_output(),
-            report_without_location("Datei nicht gefunden") + expected_location(where) +
-                "\r\n\r\nBeliebige Taste zum Fortsetzen dr\x81" "cken\r\n");
+  EXPECT_EQ(fault::console_output(), report_without_location("Datei nicht gefunden") +
+                                         expected_location(where) +
+                                         "\r\n\r\nBeliebige Taste zum Fortsetzen dr\x81"
+                                         "cken\r\n");
   EXPECT_GE(fault::calls(fault::Op::sleep), 1);
   fault::reset();
   ::platform::start_up();
@@ -102,7 +105,9 @@ TEST_F(FatalErrorTest, UTF8ConsoleShowsTheLettersAsUTF8) {
   ::platform::start_up();
   exit_status_of([] { fatal_error(ErrorNumber::bad_file_name); });
   EXPECT_NE(fault::console_output().find("Unzul\xC3\xA4ssiger Dateiname"), std::string::npos);
-  EXPECT_NE(fault::console_output().find("Fortsetzen dr\xC3\xBC" "cken"), std::string::npos);
+  EXPECT_NE(fault::console_output().find("Fortsetzen dr\xC3\xBC"
+                                         "cken"),
+            std::string::npos);
   unsetenv("LC_ALL");
   fault::reset();
   ::platform::start_up();

@@ -20,7 +20,9 @@ constexpr Message kMessages[] = {
     {E::out_of_paper, "Papier zu Ende"},
     {E::bad_file_name_or_number, "Falscher Dateiname oder Dateinummer"},
     {E::file_not_found, "Datei nicht gefunden"},
-    {E::file_already_open, "Datei bereits ge\x94" "ffnet"},
+    {E::file_already_open,
+     "Datei bereits ge\x94"
+     "ffnet"},
     {E::device_io_error, "Ger\x84te-E/A-Fehler"},
     {E::disk_full, "Diskette/Festplatte voll"},
     {E::input_past_end, "Eingabe nach Dateiende"},

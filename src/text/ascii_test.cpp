@@ -23,7 +23,11 @@ TEST(Ascii, EqualIgnoringCase) {
   // and the bytes 0x20 above A and a-umlaut stay apart too.
   EXPECT_FALSE(equal_ignoring_ascii_case("\x84", "\x8E"));
   EXPECT_FALSE(equal_ignoring_ascii_case("\xE1", "\xC1"));
-  EXPECT_TRUE(equal_ignoring_ascii_case("gr\x81\xE1" "e", "GR\x81\xE1" "E"));
+  EXPECT_TRUE(
+      equal_ignoring_ascii_case("gr\x81\xE1"
+                                "e",
+                                "GR\x81\xE1"
+                                "E"));
 }
 
 }  // namespace

@@ -16,8 +16,8 @@ TEST(Cp437, ControlsStayControls) {
 
 TEST(Cp437, GermanLetters) {
   char out[3];
-  EXPECT_EQ(std::string(out, cp437_to_utf8(0x84, out)), "\xC3\xA4");  // ä
-  EXPECT_EQ(std::string(out, cp437_to_utf8(0xE1, out)), "\xC3\x9F");  // ß
+  EXPECT_EQ(std::string(out, cp437_to_utf8(0x84, out)), "\xC3\xA4");      // ä
+  EXPECT_EQ(std::string(out, cp437_to_utf8(0xE1, out)), "\xC3\x9F");      // ß
   EXPECT_EQ(std::string(out, cp437_to_utf8(0xC9, out)), "\xE2\x95\x94");  // ╔
 }
 

@@ -22,9 +22,7 @@ class Text {
   std::size_t size() const { return size_; }
   bool empty() const { return size_ == 0; }
   const std::uint8_t* data() const { return data_; }
-  std::string_view view() const {
-    return {reinterpret_cast<const char*>(data_), size_};
-  }
+  std::string_view view() const { return {reinterpret_cast<const char*>(data_), size_}; }
   std::uint8_t operator[](std::size_t i) const { return data_[i]; }
 
  private:

@@ -30,9 +30,7 @@ std::size_t live = 0;
 
 constexpr std::size_t round8(std::size_t n) { return (n + 7) & ~std::size_t{7}; }
 
-Header* header_of(std::uint8_t* data) {
-  return reinterpret_cast<Header*>(data - sizeof(Header));
-}
+Header* header_of(std::uint8_t* data) { return reinterpret_cast<Header*>(data - sizeof(Header)); }
 
 void compact() {
   std::size_t to = 0;

@@ -51,8 +51,8 @@ TEST(BulletinFile, TheConsoleWithStandardOutputRedirected) {
 // Without a controlling terminal there is no console to write to; the other
 // device names name nothing on this host.
 TEST(BulletinFile, DeviceNamesWithoutADeviceAre68) {
-  for (const char* name : {"CON", "SCRN:", "KYBD:", "COM1:", "COM2:", "LPT1:", "LPT2:",
-                           "LPT3:", "PIPE:"}) {
+  for (const char* name :
+       {"CON", "SCRN:", "KYBD:", "COM1:", "COM2:", "LPT1:", "LPT2:", "LPT3:", "PIPE:"}) {
     TempDir dir;
     write_inputs(dir, "", name);
     proc::Result result = proc::run({.directory = dir.path()});

@@ -149,8 +149,8 @@ TEST(RunFailures, OpeningTheBulletinFile) {
     dir.write("plain", "a file");
     dir.write("RO.ANS", kOld);
     std::filesystem::permissions(dir.at("RO.ANS"), std::filesystem::perms::owner_read |
-                                                      std::filesystem::perms::group_read |
-                                                      std::filesystem::perms::others_read);
+                                                       std::filesystem::perms::group_read |
+                                                       std::filesystem::perms::others_read);
     std::filesystem::create_directory(dir.at("adir"));
     proc::Result result = proc::run({.directory = dir.path()});
     EXPECT_EQ(result.status, row.status) << row.what;

@@ -24,15 +24,15 @@ inline std::string configuration(const std::string& directory, const std::string
 // Ten winners, then `extra` lines that appear nowhere.
 inline std::string winners(const std::string& extra = "") {
   std::string file;
-  const char* kNames[] = {"Anna", "Bert", "Carla", "Dieter", "Eva",
-                          "Fritz", "Gabi", "Hans", "Ilse", "J\x94rg"};
+  const char* kNames[] = {"Anna",  "Bert", "Carla", "Dieter", "Eva",
+                          "Fritz", "Gabi", "Hans",  "Ilse",   "J\x94rg"};
   const char* kPoints[] = {"200", "150", "120", "99", "75", "50", "20", "10", "5", "0"};
   for (int i = 0; i < 10; ++i) file += std::string(kPoints[i]) + "\r\n" + kNames[i] + "\r\n";
   return file + extra;
 }
 
-inline void write_inputs(const TempDir& dir, const std::string& directory,
-                         const std::string& file, const std::string& extra = "") {
+inline void write_inputs(const TempDir& dir, const std::string& directory, const std::string& file,
+                         const std::string& extra = "") {
   dir.write("VARNOK10.CFG", configuration(directory, file));
   dir.write("WINNERS.ZRV", winners(extra));
 }

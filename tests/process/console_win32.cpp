@@ -22,8 +22,8 @@ constexpr SHORT kColumns = 80;
 // Before the program starts; 0x81 is no letter in it.
 constexpr UINT kCodePageBefore = 1252;
 constexpr SHORT kRows = 25;
-constexpr WORD kMarkAttribute = FOREGROUND_RED | FOREGROUND_GREEN | FOREGROUND_INTENSITY |
-                                BACKGROUND_BLUE;  // yellow on blue
+constexpr WORD kMarkAttribute =
+    FOREGROUND_RED | FOREGROUND_GREEN | FOREGROUND_INTENSITY | BACKGROUND_BLUE;  // yellow on blue
 
 double now() {
   using namespace std::chrono;
@@ -55,9 +55,11 @@ HANDLE open_inheritable(const char* name, DWORD access, DWORD disposition) {
   SetConsoleCursorPosition(screen, COORD{10, 5});
 
   std::string output = variable(kOutputVariable);
-  HANDLE out = output.empty() ? screen : open_inheritable(output.c_str(), GENERIC_WRITE, CREATE_ALWAYS);
-  HANDLE in = variable(kInputVariable) == "null" ? open_inheritable("NUL", GENERIC_READ, OPEN_EXISTING)
-                                                 : keyboard;
+  HANDLE out =
+      output.empty() ? screen : open_inheritable(output.c_str(), GENERIC_WRITE, CREATE_ALWAYS);
+  HANDLE in = variable(kInputVariable) == "null"
+                  ? open_inheritable("NUL", GENERIC_READ, OPEN_EXISTING)
+                  : keyboard;
   STARTUPINFOA startup{};
   startup.cb = sizeof startup;
   startup.dwFlags = STARTF_USESTDHANDLES;
@@ -167,8 +169,8 @@ Console::Console(const Options& options) {
   std::vector<char> list_bytes(size);
   auto* list = reinterpret_cast<LPPROC_THREAD_ATTRIBUTE_LIST>(list_bytes.data());
   InitializeProcThreadAttributeList(list, 1, 0, &size);
-  UpdateProcThreadAttribute(list, 0, PROC_THREAD_ATTRIBUTE_PSEUDOCONSOLE, console_,
-                            sizeof console_, nullptr, nullptr);
+  UpdateProcThreadAttribute(list, 0, PROC_THREAD_ATTRIBUTE_PSEUDOCONSOLE, console_, sizeof console_,
+                            nullptr, nullptr);
   STARTUPINFOEXA startup{};
   startup.StartupInfo.cb = sizeof startup;
   startup.StartupInfo.dwFlags = STARTF_USESTDHANDLES;  // none: the launcher opens the console

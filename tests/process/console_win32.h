@@ -23,7 +23,7 @@ struct Screen {
   unsigned code_page = 0;  // the console's output code page after the run
   int cursor_row = -1;     // from 0
   int cursor_column = -1;
-  std::vector<std::string> rows;  // 25 rows of 80 characters, as UTF-8
+  std::vector<std::string> rows;         // 25 rows of 80 characters, as UTF-8
   std::vector<unsigned> row_attributes;  // the attribute of each row's first cell
 };
 

@@ -39,8 +39,7 @@ void expect_blank_from(const Screen& screen, std::size_t first) {
 }
 
 bool is_report_row(const std::string& text, const std::string& message) {
-  return std::regex_match(
-      text, std::regex(report_line_pattern(message) + " *"));
+  return std::regex_match(text, std::regex(report_line_pattern(message) + " *"));
 }
 
 TEST(WindowsConsole, ACompleteRunLeavesOnlyTheCompletionLine) {
@@ -92,7 +91,8 @@ TEST(WindowsConsole, AReportThenThePromptThenAKeyEndsTheRun) {
   EXPECT_TRUE(is_report_row(screen.rows[1], "Datei nicht gefunden")) << screen.rows[1];
   EXPECT_EQ(screen.rows[2], row(""));
   // 0x81 shows as the u umlaut: code page 437 while the program ran.
-  EXPECT_EQ(screen.rows[3], row("Beliebige Taste zum Fortsetzen dr\xC3\xBC" "cken"));
+  EXPECT_EQ(screen.rows[3], row("Beliebige Taste zum Fortsetzen dr\xC3\xBC"
+                                "cken"));
   expect_blank_from(screen, 4);
   EXPECT_EQ(screen.cursor_row, 4);
   EXPECT_EQ(screen.cursor_column, 0);

@@ -28,8 +28,7 @@ TEST(EndlessInput, AnInputFileOfEndlessNulsIs14) {
     ASSERT_EQ(symlink("/dev/zero", dir.at(endless).c_str()), 0);
     proc::Result result = proc::run({.directory = dir.path()});
     EXPECT_EQ(result.status, 14) << endless;
-    EXPECT_TRUE(is_report(result.output, "Platz f\x81r Zeichenkette nicht ausreichend"))
-        << endless;
+    EXPECT_TRUE(is_report(result.output, "Platz f\x81r Zeichenkette nicht ausreichend")) << endless;
     EXPECT_FALSE(dir.exists("BULLETIN.ANS")) << endless;
     char target[32] = {};
     EXPECT_EQ(readlink(dir.at(endless).c_str(), target, sizeof target - 1), 9) << endless;

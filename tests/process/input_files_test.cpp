@@ -67,8 +67,12 @@ TEST(InputFiles, AConfigurationThatIsADirectoryIs75) {
 
 TEST(InputFiles, TheInputFilesAreNeverWritten) {
   TempDir dir;
-  std::string configuration = "a\r\n\r\nBULLETIN.ANS\r\nd\r\nmore\r\n\x1a" "tail";
-  std::string winners = "5\r\nBo\x1a" "rest";
+  std::string configuration =
+      "a\r\n\r\nBULLETIN.ANS\r\nd\r\nmore\r\n\x1a"
+      "tail";
+  std::string winners =
+      "5\r\nBo\x1a"
+      "rest";
   dir.write("VARNOK10.CFG", configuration);
   dir.write("WINNERS.ZRV", winners);
   proc::Result result = proc::run({.directory = dir.path()});

@@ -34,10 +34,16 @@ std::string after_clear(const std::string& screen) {
 TEST(KeyPrompt, ReportThenPromptThenWaitsForAKey) {
   TempDir dir;
   proc::Terminal terminal({.directory = dir.path(), .environment = {"LC_ALL=C"}});
-  ASSERT_TRUE(terminal.wait_for("Fortsetzen dr\x81" "cken")) << terminal.output();
+  ASSERT_TRUE(
+      terminal.wait_for("Fortsetzen dr\x81"
+                        "cken"))
+      << terminal.output();
   EXPECT_TRUE(terminal.still_running_after(1.0));
   EXPECT_EQ(press_keys_until_exit(terminal), 53);
-  std::regex expected(kBreak + report_line_pattern("Datei nicht gefunden") + kBreak + kBreak + "Beliebige Taste zum Fortsetzen dr\x81" "cken" + kBreak);
+  std::regex expected(kBreak + report_line_pattern("Datei nicht gefunden") + kBreak + kBreak +
+                      "Beliebige Taste zum Fortsetzen dr\x81"
+                      "cken" +
+                      kBreak);
   EXPECT_TRUE(std::regex_match(after_clear(terminal.output()), expected)) << terminal.output();
 }
 
@@ -53,7 +59,10 @@ TEST(KeyPrompt, KeysTypedBeforeThePromptDoNotEndTheWait) {
 TEST(KeyPrompt, UTF8TerminalShowsUmlautsAsUTF8) {
   TempDir dir;
   proc::Terminal terminal({.directory = dir.path(), .environment = {"LC_ALL=C.UTF-8"}});
-  ASSERT_TRUE(terminal.wait_for("Fortsetzen dr\xC3\xBC" "cken")) << terminal.output();
+  ASSERT_TRUE(
+      terminal.wait_for("Fortsetzen dr\xC3\xBC"
+                        "cken"))
+      << terminal.output();
   EXPECT_EQ(press_keys_until_exit(terminal), 53);
 }
 

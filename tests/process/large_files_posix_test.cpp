@@ -47,10 +47,10 @@ TEST_P(LargeInput, IsReadAsASmallOneAndLeftAsItWas) {
   EXPECT_EQ(size_of(dir.at(GetParam())), kLargeSize);
 }
 
-INSTANTIATE_TEST_SUITE_P(Files, LargeInput, ::testing::Values("WINNERS.ZRV", "VARNOK10.CFG"),
-                         [](const auto& info) {
-                           return std::string(info.param).substr(0, std::string(info.param).find('.'));
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Files, LargeInput, ::testing::Values("WINNERS.ZRV", "VARNOK10.CFG"), [](const auto& info) {
+      return std::string(info.param).substr(0, std::string(info.param).find('.'));
+    });
 
 // A bulletin file of more than 4 GiB left by something else is replaced by
 // the bulletin, cut to its size.

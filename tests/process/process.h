@@ -41,7 +41,7 @@ struct Options {
   std::vector<std::string> arguments;
   Stdin input = Stdin::null;
   Stdout output = Stdout::pipe;
-  std::string output_file;  // with Stdout::file
+  std::string output_file;               // with Stdout::file
   std::vector<std::string> environment;  // extra NAME=value entries
   // The largest file the program may write, in bytes (RLIMIT_FSIZE); SIGXFSZ
   // stays at its default action, as under any scheduler; -1: no limit.
@@ -59,7 +59,7 @@ struct Options {
 };
 
 struct Result {
-  int status = -1;     // exit status, or -1 when a signal ended it
+  int status = -1;  // exit status, or -1 when a signal ended it
   int signal = 0;
   std::string output;  // what reached the pipe
 };
@@ -116,7 +116,9 @@ template <typename Pred>
 bool Terminal::wait_settings(Pred pred, double seconds) {
   for (double waited = 0; waited < seconds; waited += 0.01) {
     if (pred(settings())) return true;
-    struct timespec step {0, 10 * 1000 * 1000};
+    struct timespec step {
+      0, 10 * 1000 * 1000
+    };
     nanosleep(&step, nullptr);
   }
   return pred(settings());

@@ -1,8 +1,8 @@
 #include "process/process.h"
 
 #include <fcntl.h>
-#include <poll.h>
 #include <grp.h>
+#include <poll.h>
 #include <pty.h>
 #include <signal.h>
 #include <sys/resource.h>
@@ -150,7 +150,9 @@ Result run(const Options& options) {
   } else {
     char buffer[4096];
     for (;;) {
-      struct pollfd p {pipe_fds[0], POLLIN, 0};
+      struct pollfd p {
+        pipe_fds[0], POLLIN, 0
+      };
       if (poll(&p, 1, 20000) <= 0) {
         kill(pid, SIGKILL);
         ADD_FAILURE() << "the program did not finish";
@@ -244,7 +246,9 @@ void Terminal::drain(double seconds) {
   char buffer[4096];
   do {
     int wait_ms = static_cast<int>((until - now()) * 1000);
-    struct pollfd p {master_, POLLIN, 0};
+    struct pollfd p {
+      master_, POLLIN, 0
+    };
     if (poll(&p, 1, wait_ms < 0 ? 0 : wait_ms) <= 0) return;
     ssize_t n = ::read(master_, buffer, sizeof buffer);
     if (n <= 0) return;  // EIO once the program has gone
@@ -259,7 +263,9 @@ bool Terminal::wait_for(const std::string& text, double seconds) {
   while (output_.find(text) == std::string::npos) {
     int wait_ms = static_cast<int>((until - now()) * 1000);
     if (wait_ms <= 0) return false;
-    struct pollfd p {master_, POLLIN, 0};
+    struct pollfd p {
+      master_, POLLIN, 0
+    };
     if (poll(&p, 1, wait_ms) <= 0) return false;
     ssize_t n = ::read(master_, buffer, sizeof buffer);
     if (n <= 0) return false;
@@ -308,8 +314,11 @@ bool Terminal::wait_stopped(double seconds) {
     std::string line;
     std::getline(stat, line);
     std::size_t close = line.rfind(')');
-    if (close != std::string::npos && close + 2 < line.size() && line[close + 2] == 'T') return true;
-    struct timespec step {0, 10 * 1000 * 1000};
+    if (close != std::string::npos && close + 2 < line.size() && line[close + 2] == 'T')
+      return true;
+    struct timespec step {
+      0, 10 * 1000 * 1000
+    };
     nanosleep(&step, nullptr);
   }
   return false;

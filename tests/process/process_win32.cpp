@@ -101,13 +101,12 @@ void log_wine_retry(const std::string& program, int attempt) {
 }
 
 BOOL start_program(const std::string& program, std::string& command_line, DWORD flags,
-                   std::string& environment, const std::string& directory,
-                   STARTUPINFOA* startup, PROCESS_INFORMATION* process) {
+                   std::string& environment, const std::string& directory, STARTUPINFOA* startup,
+                   PROCESS_INFORMATION* process) {
   for (int attempt = 1;; ++attempt) {
-    BOOL started = CreateProcessA(program.c_str(), command_line.data(), nullptr, nullptr, TRUE,
-                                  flags, environment.data(),
-                                  directory.empty() ? nullptr : directory.c_str(), startup,
-                                  process);
+    BOOL started = CreateProcessA(
+        program.c_str(), command_line.data(), nullptr, nullptr, TRUE, flags, environment.data(),
+        directory.empty() ? nullptr : directory.c_str(), startup, process);
     if (started || GetLastError() != ERROR_INTERNAL_ERROR || attempt == 3) return started;
     log_wine_retry(program, attempt);
   }
@@ -135,7 +134,8 @@ Result run(const Options& options) {
   HANDLE file = nullptr;
   if (options.output == Stdout::file) {
     file = open_inheritable(options.output_file, GENERIC_WRITE, CREATE_ALWAYS);
-    if (file == INVALID_HANDLE_VALUE) throw std::runtime_error("cannot open " + options.output_file);
+    if (file == INVALID_HANDLE_VALUE)
+      throw std::runtime_error("cannot open " + options.output_file);
     output = file;
   }
   HANDLE error_output = inheritable(GetStdHandle(STD_ERROR_HANDLE));

@@ -28,7 +28,8 @@ using namespace bulletin_runs;
 unsigned long long status_mask(pid_t pid, const std::string& field) {
   std::ifstream status("/proc/" + std::to_string(pid) + "/status");
   for (std::string line; std::getline(status, line);) {
-    if (line.rfind(field + ":", 0) == 0) return std::strtoull(line.c_str() + field.size() + 1, nullptr, 16);
+    if (line.rfind(field + ":", 0) == 0)
+      return std::strtoull(line.c_str() + field.size() + 1, nullptr, 16);
   }
   ADD_FAILURE() << "no " << field << " for " << pid;
   return ~0ull;
@@ -240,15 +241,17 @@ TEST(ScheduledJob, AnInputThatWouldWaitForEver) {
 
 // ---- the terminal is given back on every way out ---------------------------
 
-bool echoes(const struct termios& t) { return (t.c_lflag & ECHO) != 0 && (t.c_lflag & ICANON) != 0; }
+bool echoes(const struct termios& t) {
+  return (t.c_lflag & ECHO) != 0 && (t.c_lflag & ICANON) != 0;
+}
 bool raw_input(const struct termios& t) { return (t.c_lflag & (ECHO | ICANON)) == 0; }
 
 // At the key prompt (no input files: the report, then the wait), a signal
 // whose default action ends the process: the terminal has echo and line
 // editing back, and the process ended by that very signal.
 TEST(ScheduledJob, EveryEndingSignalGivesTheTerminalBackFirst) {
-  const int kSignals[] = {SIGUSR1, SIGUSR2, SIGALRM,  SIGXCPU, SIGVTALRM, SIGPROF,
-                          SIGTERM, SIGHUP,  SIGINT,   SIGQUIT, SIGRTMIN + 1};
+  const int kSignals[] = {SIGUSR1, SIGUSR2, SIGALRM, SIGXCPU, SIGVTALRM,   SIGPROF,
+                          SIGTERM, SIGHUP,  SIGINT,  SIGQUIT, SIGRTMIN + 1};
   for (int signal : kSignals) {
     TempDir dir;
     proc::Terminal terminal({.directory = dir.path(), .environment = {"LC_ALL=C"}});

@@ -26,15 +26,15 @@ namespace {
 using proc::TempDir;
 
 constexpr std::size_t kBlock = 512;
-const std::string kConfiguration =
-    "Mailbox\r\nout/\r\nVARNOK10.ANS\r\n(line 4 is not used)\r\n";
+const std::string kConfiguration = "Mailbox\r\nout/\r\nVARNOK10.ANS\r\n(line 4 is not used)\r\n";
 const std::string kBulletin = "out/VARNOK10.ANS";
 
 // Records of two lines each, points and name, numbered from `first`.
 std::string winners(int records, int first = 1) {
   std::string file;
   for (int r = first; r < first + records; ++r) {
-    file += std::to_string(200 - (r % 40) * 5) + "\r\nKalle Blomquist " + std::to_string(r) + "\r\n";
+    file +=
+        std::to_string(200 - (r % 40) * 5) + "\r\nKalle Blomquist " + std::to_string(r) + "\r\n";
   }
   return file;
 }
@@ -149,7 +149,8 @@ Traced traced_run(const TempDir& dir) {
 }
 
 bool ends_with(const std::string& text, const std::string& tail) {
-  return text.size() >= tail.size() && text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
+  return text.size() >= tail.size() &&
+         text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
 }
 
 std::vector<Call> on_file(const Traced& traced, const std::string& name, const std::string& kind) {
@@ -244,15 +245,15 @@ TEST_F(SystemCalls, TheWholeRunMakesOnlyTheListedCalls) {
   for (const Call& call : run.calls) ++kinds[call.name];
   // Each is explained in bench/README.md.
   std::map<std::string, int> expected = {
-      {"ioctl", 2},        // are standard input and output the console?
-      {"rt_sigaction", 2}, // a vanished reader of standard output, a file size limit
-      {"openat", 4},       // the terminal to clear, the two input files, the bulletin
-      {"newfstatat", 5},   // the bulletin is there?; what each handle is; standard output
-      {"fcntl", 4},        // the lock query of each file; the bulletin's open no longer waits
-      {"read", 2},         // one block of each input file
-      {"ftruncate", 1},    // the bulletin's old content goes at the first flush
+      {"ioctl", 2},         // are standard input and output the console?
+      {"rt_sigaction", 2},  // a vanished reader of standard output, a file size limit
+      {"openat", 4},        // the terminal to clear, the two input files, the bulletin
+      {"newfstatat", 5},    // the bulletin is there?; what each handle is; standard output
+      {"fcntl", 4},         // the lock query of each file; the bulletin's open no longer waits
+      {"read", 2},          // one block of each input file
+      {"ftruncate", 1},     // the bulletin's old content goes at the first flush
       {"write", static_cast<int>((n - 1) / 512 + 1) + 1},  // the blocks, the line
-      {"close", 3},        // each file
+      {"close", 3},                                        // each file
       {"exit_group", 1},
   };
   EXPECT_EQ(kinds, expected) << "each call is listed with its reason in bench/README.md; "
@@ -295,7 +296,7 @@ TEST_F(SystemCalls, AFirstRunListsNoDirectoryTwice) {
     std::size_t listings;
   };
   const Case kCases[] = {
-      {"the directory as written", "out/", 1},             // out/ for the file
+      {"the directory as written", "out/", 1},              // out/ for the file
       {"the directory in another letter case", "OUT/", 2},  // . for out, then out/
   };
   for (const Case& c : kCases) {

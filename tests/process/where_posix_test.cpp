@@ -34,8 +34,7 @@ TEST(Where, AnAddressNamesTheFileAndLineOfTheFailingCall) {
     const char* call;     // and the call on that line
   };
   const Case kCases[] = {
-      {"no configuration", "VARNOK10.CFG", "B.ANS", "src/input/configuration.cpp:",
-       "VARNOK10.CFG"},
+      {"no configuration", "VARNOK10.CFG", "B.ANS", "src/input/configuration.cpp:", "VARNOK10.CFG"},
       {"no winners", "WINNERS.ZRV", "B.ANS", "src/input/winners_list.cpp:", "WINNERS.ZRV"},
       {"an empty bulletin path", nullptr, "", "src/run/bulletin_run.cpp:", "open_for_writing"},
   };

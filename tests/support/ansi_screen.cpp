@@ -143,7 +143,8 @@ const Cell& Screen::cell(int row, int column) const {
 
 std::string Screen::row_bytes(int row) const {
   std::string bytes;
-  for (int column = 1; column <= kColumns; ++column) bytes.push_back(static_cast<char>(cell(row, column).byte));
+  for (int column = 1; column <= kColumns; ++column)
+    bytes.push_back(static_cast<char>(cell(row, column).byte));
   return bytes;
 }
 

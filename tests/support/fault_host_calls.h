@@ -12,17 +12,17 @@
 namespace fault {
 
 enum class Op {
-  open,           // open without O_CREAT
-  create,         // open with O_CREAT
+  open,    // open without O_CREAT
+  create,  // open with O_CREAT
   read,
-  write,          // writes to descriptors other than standard output
+  write,  // writes to descriptors other than standard output
   close,
   truncate,
-  stat,           // stat and fstat
-  lock_test,      // each fcntl lock query, F_OFD_GETLK or F_GETLK (it takes no lock)
-  status_flags,   // fcntl(F_SETFL)
-  dir,            // opendir and readdir
-  terminal,       // tcgetattr, tcsetattr, tcflush
+  stat,          // stat and fstat
+  lock_test,     // each fcntl lock query, F_OFD_GETLK or F_GETLK (it takes no lock)
+  status_flags,  // fcntl(F_SETFL)
+  dir,           // opendir and readdir
+  terminal,      // tcgetattr, tcsetattr, tcflush
   sleep,
   signal,
   console_write,  // writes to standard output (captured)

@@ -21,8 +21,8 @@ std::string make_temporary_directory() {
   std::string base = std::filesystem::temp_directory_path().string();
   if (!base.empty() && base.back() != '\\') base += '\\';
   for (int attempt = 0; attempt < 100; ++attempt) {
-    std::string candidate = base + "varnok10-" + std::to_string(GetCurrentProcessId()) + "-" +
-                            std::to_string(made++);
+    std::string candidate =
+        base + "varnok10-" + std::to_string(GetCurrentProcessId()) + "-" + std::to_string(made++);
     if (CreateDirectoryA(candidate.c_str(), nullptr)) return candidate;
   }
   throw std::runtime_error("cannot make a temporary directory");
