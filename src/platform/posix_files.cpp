@@ -71,14 +71,6 @@ Failure find_case_variant(const char* directory, const char* part, std::size_t l
   return found ? Failure::none : Failure::file_not_found;
 }
 
-int open_retrying(const char* path, int flags) {
-  int fd;
-  do {
-    fd = host::open(path, flags);
-  } while (fd < 0 && errno == EINTR);
-  return fd;
-}
-
 // The files opened for reading in this run, which open_for_writing refuses
 // to write.  A run reads two; the oldest goes when more are read.
 constexpr std::size_t kFilesReadKept = 8;
@@ -95,12 +87,20 @@ void remember_file_read(const struct stat& info) {
 
 }  // namespace
 
+int open_retrying(const char* path, int flags, mode_t mode) {
+  int fd;
+  do {
+    fd = host::open(path, flags, mode);
+  } while (fd < 0 && errno == EINTR);
+  return fd;
+}
+
 FileIdentity identity_of(const struct stat& info) { return {info.st_dev, info.st_ino}; }
 
 bool was_read(const struct stat& info) {
   FileIdentity file = identity_of(info);
   for (std::size_t i = 0; i < files_read_count; ++i) {
-    if (files_read[i].device == file.device && files_read[i].inode == file.inode) return true;
+    if (files_read[i] == file) return true;
   }
   return false;
 }

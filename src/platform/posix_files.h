@@ -22,6 +22,9 @@ namespace platform::posix {
 // The host's reason for an errno value (posix_errors.cpp, the one table).
 Failure failure_of(int error);
 
+// open(2), made again when a signal interrupted it.
+int open_retrying(const char* path, int flags, mode_t mode = 0);
+
 struct HostPath {
   std::size_t length = 0;
   // UTF-8: up to three bytes for each byte of the name; "." may stand for an
@@ -51,6 +54,7 @@ Failure find_ignoring_case(const DosName& name, HostPath* host);
 struct FileIdentity {
   dev_t device = 0;
   ino_t inode = 0;
+  bool operator==(const FileIdentity&) const = default;
 };
 FileIdentity identity_of(const struct stat& info);
 

@@ -30,14 +30,6 @@ void set_host_path(HostPath* host, const char* path) {
   std::memcpy(host->path, path, host->length + 1);
 }
 
-int open_retrying(const char* path, int flags, mode_t mode = 0) {
-  int fd;
-  do {
-    fd = host::open(path, flags, mode);
-  } while (fd < 0 && errno == EINTR);
-  return fd;
-}
-
 // The last name that find_existing found missing, and its host path: the
 // directories as found, the last part as written.  The create that follows
 // and the open after it take that path instead of looking the name up (and
@@ -180,9 +172,7 @@ Failure open_for_writing(const DosName& name, Handle* handle, bool* character_de
 bool stdout_is_file_written() {
   struct stat info;
   if (!posix::written_known || host::fstat(STDOUT_FILENO, &info) != 0) return false;
-  posix::FileIdentity out = posix::identity_of(info);
-  return S_ISREG(info.st_mode) && out.device == posix::written.device &&
-         out.inode == posix::written.inode;
+  return S_ISREG(info.st_mode) && posix::identity_of(info) == posix::written;
 }
 
 void forget_run_files() {
